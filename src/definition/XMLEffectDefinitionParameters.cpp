@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "definition/DefinitionNumbers.h"
+#include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
 #include "util/CLocale.h"
 #include "util/Logger.h"
@@ -23,27 +24,6 @@ std::vector<double> parseNumberList(const std::string& text) {
         numbers.push_back(stodInCLocale(piece));
     }
     return numbers;
-}
-
-std::vector<std::string> componentNames(const std::string& type) {
-    if (type == "color") {
-        return {"r", "g", "b"};
-    }
-    if (type == "vec2") {
-        return {"x", "y"};
-    }
-    if (type == "vec3") {
-        return {"x", "y", "z"};
-    }
-    return {"r", "g", "b", "a"};
-}
-
-bool isNumericType(const std::string& type) {
-    return type == "double" || type == "float" || type == "int";
-}
-
-bool isComponentType(const std::string& type) {
-    return type == "color" || type == "vec2" || type == "vec3" || type == "vec4";
 }
 
 void readNumeric(const pugi::xml_node& node, ParameterDef& parameter) {
@@ -72,10 +52,10 @@ void readComponentList(const pugi::xml_node& node, ParameterDef& parameter) {
     const std::vector<std::string> defaults = splitText(node.attribute("default").as_string(), ',');
     const std::vector<double> minima = parseNumberList(node.attribute("min").as_string());
     const std::vector<double> maxima = parseNumberList(node.attribute("max").as_string());
-    const std::vector<std::string> names = componentNames(parameter.type);
-    for (std::size_t i = 0; i < names.size() && i < defaults.size(); ++i) {
+    const ParameterTypeInfo& type = parameterTypeInfo(parameter.type);
+    for (std::size_t i = 0; i < type.componentCount() && i < defaults.size(); ++i) {
         ParameterComponentDef component;
-        component.name = names[i];
+        component.name = type.componentName(i);
         component.defaultValue = stodInCLocale(defaults[i]);
         component.minValue = i < minima.size() ? minima[i] : 0.0;
         component.maxValue = i < maxima.size() ? maxima[i] : 1.0;
@@ -122,25 +102,34 @@ ParameterDef parseParameter(const pugi::xml_node& node) {
     parameter.hint = node.attribute("hint").as_string();
     parameter.resDependent = node.attribute("res_dependent").as_string("none");
 
-    const std::string& type = parameter.type;
-    if (isNumericType(type)) {
-        readNumeric(node, parameter);
-    } else if (type == "bool") {
-        parameter.defaultBool = node.attribute("default").as_bool(false);
-    } else if (type == "string") {
-        parameter.defaultString = node.attribute("default").as_string();
-    } else if (type == "filepath") {
-        parameter.defaultString = node.attribute("default").as_string();
-        parameter.mustExist = node.attribute("mustexist").as_bool(false);
-    } else if (type == "curve") {
-        parameter.defaultShape = node.attribute("default_shape").as_string("linear");
-        parameter.curveBackground = node.attribute("curve_background").as_int(0);
-    } else if (type == "choice") {
-        readChoice(node, parameter);
-    } else if (isComponentType(type)) {
-        readComponents(node, parameter);
+    switch (parameterTypeInfo(parameter.type).form) {
+        case ParameterForm::Number:
+            readNumeric(node, parameter);
+            break;
+        case ParameterForm::Boolean:
+            parameter.defaultBool = node.attribute("default").as_bool(false);
+            break;
+        case ParameterForm::Text:
+            parameter.defaultString = node.attribute("default").as_string();
+            break;
+        case ParameterForm::FilePath:
+            parameter.defaultString = node.attribute("default").as_string();
+            parameter.mustExist = node.attribute("mustexist").as_bool(false);
+            break;
+        case ParameterForm::Curve:
+            parameter.defaultShape = node.attribute("default_shape").as_string("linear");
+            parameter.curveBackground = node.attribute("curve_background").as_int(0);
+            break;
+        case ParameterForm::Choice:
+            readChoice(node, parameter);
+            break;
+        case ParameterForm::Components:
+            readComponents(node, parameter);
+            break;
+        case ParameterForm::None:
+            // Buttons and unknown types keep only the common attributes.
+            break;
     }
-    // "pushbutton" and unknown types keep only the common attributes.
     return parameter;
 }
 

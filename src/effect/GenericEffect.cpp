@@ -5,21 +5,26 @@
 #include <utility>
 
 #include "definition/EmbeddedXml.h"
+#include "definition/FrameworkParameterNames.h"
+#include "definition/ParameterTypes.h"
 #include "effect/BundleLocation.h"
 #include "util/Logger.h"
+
+using namespace FrameworkParameterNames;
 
 namespace {
 
 struct FrameworkParam {
     const char* name;
-    const char* type;
+    HostParamKind kind;
 };
 
 // The preset section's parameters, created outside the definition, in fetch
-// order, with the definition type each is fetched as.
+// order, with the kind each is fetched as.
 constexpr FrameworkParam kFrameworkParams[] = {
-    {"preset_list", "choice"},     {"factory_preset_list", "choice"}, {"preset_name", "string"},
-    {"load_preset", "pushbutton"}, {"delete_preset", "pushbutton"},   {"save_preset", "pushbutton"},
+    {PRESET_LIST, HostParamKind::Choice},       {FACTORY_PRESET_LIST, HostParamKind::Choice},
+    {PRESET_NAME, HostParamKind::String},       {LOAD_PRESET, HostParamKind::PushButton},
+    {DELETE_PRESET, HostParamKind::PushButton}, {SAVE_PRESET, HostParamKind::PushButton},
 };
 
 }  // namespace
@@ -85,36 +90,30 @@ void GenericEffect::fetchParametersIfNone() {
     }
 }
 
-OFX::Param* GenericEffect::fetchParamOfType(const std::string& type, const std::string& name) {
-    if (type == "double" || type == "float") {
-        return fetchDoubleParam(name);
-    }
-    if (type == "int") {
-        return fetchIntParam(name);
-    }
-    if (type == "bool") {
-        return fetchBooleanParam(name);
-    }
-    if (type == "string" || type == "filepath") {
-        return fetchStringParam(name);
-    }
-    if (type == "choice") {
-        return fetchChoiceParam(name);
-    }
-    if (type == "color") {
-        return fetchRGBParam(name);
-    }
-    if (type == "vec2") {
-        return fetchDouble2DParam(name);
-    }
-    if (type == "vec3") {
-        return fetchDouble3DParam(name);
-    }
-    if (type == "color_rgba") {
-        return fetchRGBAParam(name);
-    }
-    if (type == "pushbutton") {
-        return fetchPushButtonParam(name);
+OFX::Param* GenericEffect::fetchParamOfKind(HostParamKind kind, const std::string& name) {
+    switch (kind) {
+        case HostParamKind::Double:
+            return fetchDoubleParam(name);
+        case HostParamKind::Int:
+            return fetchIntParam(name);
+        case HostParamKind::Boolean:
+            return fetchBooleanParam(name);
+        case HostParamKind::Choice:
+            return fetchChoiceParam(name);
+        case HostParamKind::RGB:
+            return fetchRGBParam(name);
+        case HostParamKind::RGBA:
+            return fetchRGBAParam(name);
+        case HostParamKind::Double2D:
+            return fetchDouble2DParam(name);
+        case HostParamKind::Double3D:
+            return fetchDouble3DParam(name);
+        case HostParamKind::String:
+            return fetchStringParam(name);
+        case HostParamKind::PushButton:
+            return fetchPushButtonParam(name);
+        case HostParamKind::None:
+            break;
     }
     return nullptr;
 }
@@ -125,18 +124,17 @@ void GenericEffect::fetchParametersLazily() {
     log->logMessage(LogLevel::Debug, "Fetching parameters lazily");
 
     for (const XMLEffectDefinition::ParameterDef& def : _definition.getParameters()) {
-        const std::string& type = def.type;
+        const ParameterTypeInfo& type = parameterTypeInfo(def.type);
         try {
-            if (OFX::Param* param = fetchParamOfType(type, def.name)) {
+            if (OFX::Param* param = fetchParamOfKind(type.fetchedAs, def.name)) {
                 _params[def.name] = param;
             } else {
-                log->logMessage(LogLevel::Error, "Unsupported parameter type: %s", type.c_str());
+                log->logMessage(LogLevel::Error, "Unsupported parameter type: %s",
+                                def.type.c_str());
             }
         } catch (const std::exception& error) {
-            // A float is fetched, and reported, as a double.
-            log->logMessage(LogLevel::Error, "Failed to fetch %s param %s: %s",
-                            type == "float" ? "double" : type.c_str(), def.name.c_str(),
-                            error.what());
+            log->logMessage(LogLevel::Error, "Failed to fetch %s param %s: %s", type.fetchName,
+                            def.name.c_str(), error.what());
         }
     }
 
@@ -144,7 +142,7 @@ void GenericEffect::fetchParametersLazily() {
     // "load_preset", so that fetch fails and is logged every time.
     for (const FrameworkParam& framework : kFrameworkParams) {
         try {
-            _params[framework.name] = fetchParamOfType(framework.type, framework.name);
+            _params[framework.name] = fetchParamOfKind(framework.kind, framework.name);
         } catch (const std::exception& error) {
             log->logMessage(LogLevel::Error, "Failed to fetch %s: %s", framework.name,
                             error.what());
@@ -165,9 +163,8 @@ ParameterValue GenericEffect::getParameterValue(const std::string& name, double 
         return ParameterValue();
     }
     const XMLEffectDefinition::ParameterDef& def = _definition.getParameter(name);
-    // A file path is a text for presets, but no value the render path can use.
     std::optional<ParameterValue> value;
-    if (def.type != "filepath") {
+    if (parameterTypeInfo(def.type).readAtRender) {
         value = readValue(def, *param, time);
     }
     if (!value) {
@@ -214,37 +211,37 @@ void GenericEffect::changedParam(const OFX::InstanceChangedArgs& args,
     Logger* log = Logger::getInstance();
     fetchParametersIfNone();
 
-    if (paramName == "factory_preset_list") {
+    if (paramName == FACTORY_PRESET_LIST) {
         const int index = selectedIndex(paramName);
         if (index >= 1) {
             log->logMessage(LogLevel::Info,
                             "Factory preset dropdown changed to index %d - auto-loading", index);
             handleFactoryPresetLoad();
         }
-    } else if (paramName == "preset_list") {
+    } else if (paramName == PRESET_LIST) {
         const int index = selectedIndex(paramName);
         if (index == 1) {
             log->logMessage(LogLevel::Info, "Load Defaults selected - resetting to XML defaults");
             loadDefaultValues();
-            selectListEntry("factory_preset_list", 0);
+            selectListEntry(FACTORY_PRESET_LIST, 0);
         } else if (index >= 2) {
             log->logMessage(LogLevel::Info, "Preset dropdown changed to index %d - auto-loading",
                             index);
             handlePresetLoad();
         }
-    } else if (paramName == "save_preset") {
+    } else if (paramName == SAVE_PRESET) {
         log->logMessage(LogLevel::Info, "Save Preset button clicked!");
         handlePresetSave();
-    } else if (paramName == "load_preset") {
+    } else if (paramName == LOAD_PRESET) {
         log->logMessage(LogLevel::Info, "Load Preset button clicked!");
         handlePresetLoad();
-    } else if (paramName == "delete_preset") {
+    } else if (paramName == DELETE_PRESET) {
         log->logMessage(LogLevel::Info, "Delete Preset button clicked!");
         handlePresetDelete();
-    } else if (paramName == "refresh_presets") {
+    } else if (paramName == REFRESH_PRESETS) {
         log->logMessage(LogLevel::Info, "Refresh Presets button clicked!");
         refreshPresetList();
-    } else if (paramName == "tutorialsButton") {
+    } else if (paramName == TUTORIALS_BUTTON) {
         openDocumentation();
     } else {
         OFX::ImageEffect::changedParam(args, paramName);

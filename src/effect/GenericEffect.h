@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "definition/ParameterTypes.h"
+#include "definition/ParameterValue.h"
 #include "definition/XMLEffectDefinition.h"
 #include "effect/DocumentationOpener.h"
-#include "effect/ParameterValue.h"
 #include "ofx/support/ImageEffect.h"
 
 // The plug-in's effect instance: everything it does comes from its own parsed
@@ -78,10 +79,9 @@ class GenericEffect : public OFX::ImageEffect {
     // Preset controls used before the first render or identity request still
     // find their handles.
     void fetchParametersIfNone();
-    // Fetches `name` as the host parameter kind of definition type `type`;
-    // null, without fetching, for a type that has none. Throws what the fetch
-    // throws.
-    OFX::Param* fetchParamOfType(const std::string& type, const std::string& name);
+    // Fetches `name` as a host parameter of `kind`; null, without fetching,
+    // for HostParamKind::None. Throws what the fetch throws.
+    OFX::Param* fetchParamOfKind(HostParamKind kind, const std::string& name);
     // The handle stored under `name`, or null. The caller holds `_paramMutex`.
     OFX::Param* paramLocked(const std::string& name) const;
     template <class T>

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "definition/FrameworkParameterNames.h"
 #include "effect/BundleLocation.h"
 #include "effect/GenericEffect.h"
 #include "presets/PresetManager.h"
 #include "util/Logger.h"
+
+using namespace FrameworkParameterNames;
 
 namespace {
 
@@ -136,7 +139,7 @@ void GenericEffect::refreshPresetList() {
     {
         std::lock_guard<std::mutex> lock(_paramMutex);
         _presetFiles = names;
-        list = dynamic_cast<OFX::ChoiceParam*>(paramLocked("preset_list"));
+        list = dynamic_cast<OFX::ChoiceParam*>(paramLocked(PRESET_LIST));
     }
     if (list == nullptr) {
         log->logMessage(LogLevel::Error, "preset_list parameter not found");
@@ -165,7 +168,7 @@ void GenericEffect::refreshFactoryPresetList() {
     {
         std::lock_guard<std::mutex> lock(_paramMutex);
         _factoryPresetFiles = names;
-        list = dynamic_cast<OFX::ChoiceParam*>(paramLocked("factory_preset_list"));
+        list = dynamic_cast<OFX::ChoiceParam*>(paramLocked(FACTORY_PRESET_LIST));
     }
     if (list == nullptr) {
         log->logMessage(LogLevel::Error, "factory_preset_list parameter not found");
@@ -193,7 +196,7 @@ bool GenericEffect::handlePresetSave() {
     return guarded("handlePresetSave", [this] {
         Logger* log = Logger::getInstance();
         fetchParametersIfNone();
-        OFX::StringParam* nameParam = findParamAs<OFX::StringParam>("preset_name");
+        OFX::StringParam* nameParam = findParamAs<OFX::StringParam>(PRESET_NAME);
         if (nameParam == nullptr) {
             log->logMessage(LogLevel::Error, "preset_name parameter not found");
             return false;
@@ -227,11 +230,11 @@ bool GenericEffect::handlePresetSave() {
         }
         if (position >= 0) {
             const int index = position + kUserListFixedEntries;
-            selectListEntry("preset_list", index);
+            selectListEntry(PRESET_LIST, index);
             log->logMessage(LogLevel::Info, "Selected saved preset '%s' at index %d", name.c_str(),
                             index);
         }
-        selectListEntry("factory_preset_list", 0);
+        selectListEntry(FACTORY_PRESET_LIST, 0);
         return true;
     });
 }
@@ -245,8 +248,8 @@ bool GenericEffect::handlePresetLoad() {
         std::vector<std::string> files;
         {
             std::lock_guard<std::mutex> lock(_paramMutex);
-            list = dynamic_cast<OFX::ChoiceParam*>(paramLocked("preset_list"));
-            nameParam = dynamic_cast<OFX::StringParam*>(paramLocked("preset_name"));
+            list = dynamic_cast<OFX::ChoiceParam*>(paramLocked(PRESET_LIST));
+            nameParam = dynamic_cast<OFX::StringParam*>(paramLocked(PRESET_NAME));
             files = _presetFiles;
         }
         std::string name;
@@ -289,7 +292,7 @@ bool GenericEffect::handlePresetLoad() {
                 effectName.c_str(), _definition.getName().c_str());
         }
         applyParameterValues(values);
-        selectListEntry("factory_preset_list", 0);
+        selectListEntry(FACTORY_PRESET_LIST, 0);
         log->logMessage(LogLevel::Info, "Preset loaded: %s (%zu parameters applied)", path.c_str(),
                         values.size());
         return true;
@@ -304,7 +307,7 @@ bool GenericEffect::handleFactoryPresetLoad() {
         std::vector<std::string> files;
         {
             std::lock_guard<std::mutex> lock(_paramMutex);
-            list = dynamic_cast<OFX::ChoiceParam*>(paramLocked("factory_preset_list"));
+            list = dynamic_cast<OFX::ChoiceParam*>(paramLocked(FACTORY_PRESET_LIST));
             files = _factoryPresetFiles;
         }
         if (list == nullptr) {
@@ -334,7 +337,7 @@ bool GenericEffect::handleFactoryPresetLoad() {
             return false;
         }
         applyParameterValues(values);
-        selectListEntry("preset_list", 0);
+        selectListEntry(PRESET_LIST, 0);
         log->logMessage(LogLevel::Info, "Factory preset loaded: %s (%zu parameters applied)",
                         name.c_str(), values.size());
         return true;
@@ -350,8 +353,8 @@ bool GenericEffect::handlePresetDelete() {
         std::vector<std::string> files;
         {
             std::lock_guard<std::mutex> lock(_paramMutex);
-            factoryList = dynamic_cast<OFX::ChoiceParam*>(paramLocked("factory_preset_list"));
-            list = dynamic_cast<OFX::ChoiceParam*>(paramLocked("preset_list"));
+            factoryList = dynamic_cast<OFX::ChoiceParam*>(paramLocked(FACTORY_PRESET_LIST));
+            list = dynamic_cast<OFX::ChoiceParam*>(paramLocked(PRESET_LIST));
             files = _presetFiles;
         }
         if (factoryList != nullptr && factoryList->getValue() > 0) {

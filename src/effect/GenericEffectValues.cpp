@@ -5,6 +5,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "definition/FrameworkParameterNames.h"
+#include "definition/ParameterTypes.h"
 #include "effect/GenericEffect.h"
 #include "util/Logger.h"
 
@@ -42,12 +44,47 @@ auto read(const T& param, std::optional<double> time, Out&... out) {
 
 // Names of the preset section, never part of a preset.
 bool isPresetControl(const std::string& name) {
-    return name == "preset_name" || name == "preset_list" || name == "refresh_presets" ||
-           name == "load_preset" || name == "delete_preset" || name == "save_preset";
+    using namespace FrameworkParameterNames;
+    for (const char* control :
+         {PRESET_NAME, PRESET_LIST, REFRESH_PRESETS, LOAD_PRESET, DELETE_PRESET, SAVE_PRESET}) {
+        if (name == control) {
+            return true;
+        }
+    }
+    return false;
 }
 
 double component(const ParameterDef& def, std::size_t index, double missing) {
     return index < def.components.size() ? def.components[index].defaultValue : missing;
+}
+
+// The definition's default as the kind of value its type carries; none for a
+// type without a value. Missing components count as 0, a missing fourth one
+// (alpha) as 1.
+std::optional<ParameterValue> defaultValue(const ParameterDef& def) {
+    const std::optional<ParameterValue::Type> kind = parameterTypeInfo(def.type).value;
+    if (!kind) {
+        return std::nullopt;
+    }
+    switch (*kind) {
+        case ParameterValue::Type::Double:
+            return ParameterValue(def.defaultValue);
+        case ParameterValue::Type::Int:
+            return ParameterValue(ParameterValue(def.defaultValue).asInt());
+        case ParameterValue::Type::Bool:
+            return ParameterValue(def.defaultBool);
+        case ParameterValue::Type::String:
+            return ParameterValue(def.defaultString);
+        case ParameterValue::Type::Vec2:
+            return ParameterValue(component(def, 0, 0.0), component(def, 1, 0.0));
+        case ParameterValue::Type::Vec3:
+            return ParameterValue(component(def, 0, 0.0), component(def, 1, 0.0),
+                                  component(def, 2, 0.0));
+        case ParameterValue::Type::Vec4:
+            return ParameterValue(component(def, 0, 0.0), component(def, 1, 0.0),
+                                  component(def, 2, 0.0), component(def, 3, 1.0));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -55,74 +92,89 @@ double component(const ParameterDef& def, std::size_t index, double missing) {
 std::optional<ParameterValue> GenericEffect::readValue(const ParameterDef& def,
                                                        const OFX::Param& param,
                                                        std::optional<double> time) {
-    const std::string& type = def.type;
-    if (type == "double" || type == "float") {
-        return ParameterValue(read(as<OFX::DoubleParam>(param), time));
-    }
-    if (type == "int") {
-        return ParameterValue(read(as<OFX::IntParam>(param), time));
-    }
-    if (type == "choice") {
-        return ParameterValue(read(as<OFX::ChoiceParam>(param), time));
-    }
-    if (type == "bool") {
-        return ParameterValue(read(as<OFX::BooleanParam>(param), time));
-    }
-    if (type == "string" || type == "filepath") {
-        return ParameterValue(read(as<OFX::StringParam>(param), time));
-    }
-    if (type == "vec2") {
-        double x = 0.0, y = 0.0;
-        read(as<OFX::Double2DParam>(param), time, x, y);
-        return ParameterValue(x, y);
-    }
-    if (type == "vec3") {
-        double x = 0.0, y = 0.0, z = 0.0;
-        read(as<OFX::Double3DParam>(param), time, x, y, z);
-        return ParameterValue(x, y, z);
-    }
-    if (type == "color") {
-        double r = 0.0, g = 0.0, b = 0.0;
-        read(as<OFX::RGBParam>(param), time, r, g, b);
-        return ParameterValue(r, g, b);
-    }
-    if (type == "color_rgba") {
-        double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
-        read(as<OFX::RGBAParam>(param), time, r, g, b, a);
-        return ParameterValue(r, g, b, a);
+    switch (parameterTypeInfo(def.type).fetchedAs) {
+        case HostParamKind::Double:
+            return ParameterValue(read(as<OFX::DoubleParam>(param), time));
+        case HostParamKind::Int:
+            return ParameterValue(read(as<OFX::IntParam>(param), time));
+        case HostParamKind::Choice:
+            return ParameterValue(read(as<OFX::ChoiceParam>(param), time));
+        case HostParamKind::Boolean:
+            return ParameterValue(read(as<OFX::BooleanParam>(param), time));
+        case HostParamKind::String:
+            return ParameterValue(read(as<OFX::StringParam>(param), time));
+        case HostParamKind::Double2D: {
+            double x = 0.0, y = 0.0;
+            read(as<OFX::Double2DParam>(param), time, x, y);
+            return ParameterValue(x, y);
+        }
+        case HostParamKind::Double3D: {
+            double x = 0.0, y = 0.0, z = 0.0;
+            read(as<OFX::Double3DParam>(param), time, x, y, z);
+            return ParameterValue(x, y, z);
+        }
+        case HostParamKind::RGB: {
+            double r = 0.0, g = 0.0, b = 0.0;
+            read(as<OFX::RGBParam>(param), time, r, g, b);
+            return ParameterValue(r, g, b);
+        }
+        case HostParamKind::RGBA: {
+            double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
+            read(as<OFX::RGBAParam>(param), time, r, g, b, a);
+            return ParameterValue(r, g, b, a);
+        }
+        case HostParamKind::PushButton:
+        case HostParamKind::None:
+            break;
     }
     return std::nullopt;
 }
 
 void GenericEffect::writeValue(const ParameterDef& def, OFX::Param& param,
                                const ParameterValue& value) {
-    const std::string& type = def.type;
-    if (type == "double" || type == "float") {
-        as<OFX::DoubleParam>(param).setValue(value.asDouble());
-    } else if (type == "int") {
-        as<OFX::IntParam>(param).setValue(value.asInt());
-    } else if (type == "choice") {
-        as<OFX::ChoiceParam>(param).setValue(value.asInt());
-    } else if (type == "bool") {
-        as<OFX::BooleanParam>(param).setValue(value.asBool());
-    } else if (type == "string" || type == "filepath") {
-        as<OFX::StringParam>(param).setValue(value.asString());
-    } else if (type == "vec2") {
-        float x = 0.0f, y = 0.0f;
-        value.asVec2(x, y);
-        as<OFX::Double2DParam>(param).setValue(x, y);
-    } else if (type == "vec3") {
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        value.asVec3(x, y, z);
-        as<OFX::Double3DParam>(param).setValue(x, y, z);
-    } else if (type == "color") {
-        float r = 0.0f, g = 0.0f, b = 0.0f;
-        value.asVec3(r, g, b);
-        as<OFX::RGBParam>(param).setValue(r, g, b);
-    } else if (type == "color_rgba") {
-        float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-        value.asVec4(r, g, b, a);
-        as<OFX::RGBAParam>(param).setValue(r, g, b, a);
+    switch (parameterTypeInfo(def.type).fetchedAs) {
+        case HostParamKind::Double:
+            as<OFX::DoubleParam>(param).setValue(value.asDouble());
+            break;
+        case HostParamKind::Int:
+            as<OFX::IntParam>(param).setValue(value.asInt());
+            break;
+        case HostParamKind::Choice:
+            as<OFX::ChoiceParam>(param).setValue(value.asInt());
+            break;
+        case HostParamKind::Boolean:
+            as<OFX::BooleanParam>(param).setValue(value.asBool());
+            break;
+        case HostParamKind::String:
+            as<OFX::StringParam>(param).setValue(value.asString());
+            break;
+        case HostParamKind::Double2D: {
+            float x = 0.0f, y = 0.0f;
+            value.asVec2(x, y);
+            as<OFX::Double2DParam>(param).setValue(x, y);
+            break;
+        }
+        case HostParamKind::Double3D: {
+            float x = 0.0f, y = 0.0f, z = 0.0f;
+            value.asVec3(x, y, z);
+            as<OFX::Double3DParam>(param).setValue(x, y, z);
+            break;
+        }
+        case HostParamKind::RGB: {
+            float r = 0.0f, g = 0.0f, b = 0.0f;
+            value.asVec3(r, g, b);
+            as<OFX::RGBParam>(param).setValue(r, g, b);
+            break;
+        }
+        case HostParamKind::RGBA: {
+            float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+            value.asVec4(r, g, b, a);
+            as<OFX::RGBAParam>(param).setValue(r, g, b, a);
+            break;
+        }
+        case HostParamKind::PushButton:
+        case HostParamKind::None:
+            break;
     }
 }
 
@@ -136,7 +188,9 @@ std::map<std::string, ParameterValue> GenericEffect::collectAllParameterValues()
     std::map<std::string, ParameterValue> values;
     for (const ParameterDef& def : _definition.getParameters()) {
         const auto handle = handles.find(def.name);
-        if (isPresetControl(def.name) || def.type == "pushbutton" || handle == handles.end()) {
+        if (isPresetControl(def.name) ||
+            parameterTypeInfo(def.type).type == ParameterType::PushButton ||
+            handle == handles.end()) {
             continue;
         }
         try {
@@ -197,23 +251,8 @@ void GenericEffect::loadDefaultValues() {
     log->logMessage(LogLevel::Info, "Loading default values from XML definition");
     std::map<std::string, ParameterValue> defaults;
     for (const ParameterDef& def : _definition.getParameters()) {
-        const std::string& type = def.type;
-        if (type == "double" || type == "float") {
-            defaults[def.name] = ParameterValue(def.defaultValue);
-        } else if (type == "int" || type == "choice") {
-            defaults[def.name] = ParameterValue(ParameterValue(def.defaultValue).asInt());
-        } else if (type == "bool") {
-            defaults[def.name] = ParameterValue(def.defaultBool);
-        } else if (type == "vec2") {
-            defaults[def.name] = ParameterValue(component(def, 0, 0.0), component(def, 1, 0.0));
-        } else if (type == "vec3" || type == "color") {
-            defaults[def.name] = ParameterValue(component(def, 0, 0.0), component(def, 1, 0.0),
-                                                component(def, 2, 0.0));
-        } else if (type == "vec4" || type == "color_rgba") {
-            defaults[def.name] = ParameterValue(component(def, 0, 0.0), component(def, 1, 0.0),
-                                                component(def, 2, 0.0), component(def, 3, 1.0));
-        } else if (type == "string" || type == "filepath") {
-            defaults[def.name] = ParameterValue(def.defaultString);
+        if (std::optional<ParameterValue> value = defaultValue(def)) {
+            defaults[def.name] = *value;
         }
     }
     applyParameterValues(defaults);

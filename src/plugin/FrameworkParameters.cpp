@@ -4,12 +4,12 @@
 #include <set>
 #include <string>
 
+#include "definition/FrameworkParameterNames.h"
 #include "ofx/support/ChoiceParamDescriptor.h"
 #include "ofx/support/GroupParamDescriptor.h"
 #include "ofx/support/NumericParamDescriptors.h"
 #include "ofx/support/PushButtonParamDescriptor.h"
 #include "ofx/support/StringParamDescriptor.h"
-#include "plugin/FrameworkParameterNames.h"
 #include "plugin/RequireDescriptor.h"
 
 namespace FrameworkParameters {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "definition/ParameterTypes.h"
 #include "ofx/support/GroupParamDescriptor.h"
 #include "plugin/RequireDescriptor.h"
 #include "util/Logger.h"
@@ -36,33 +37,48 @@ bool XMLParameterManager::createParameters(const XMLEffectDefinition& definition
 
 void XMLParameterManager::createParameter(const ParameterDef& param,
                                           OFX::ImageEffectDescriptor& desc) const {
-    const std::string& type = param.type;
-    if (type == "double" || type == "float") {
-        createDoubleParam(param, desc);
-    } else if (type == "int") {
-        createIntParam(param, desc);
-    } else if (type == "bool") {
-        createBooleanParam(param, desc);
-    } else if (type == "choice") {
-        createChoiceParam(param, desc);
-    } else if (type == "color") {
-        createColorParam(param, desc);
-    } else if (type == "vec2") {
-        createVec2Param(param, desc);
-    } else if (type == "vec3") {
-        createVec3Param(param, desc);
-    } else if (type == "color_rgba") {
-        createColorRGBAParam(param, desc);
-    } else if (type == "string") {
-        createStringParam(param, desc);
-    } else if (type == "filepath") {
-        createFilePathParam(param, desc);
-    } else if (type == "pushbutton") {
-        createPushButtonParam(param, desc);
-    } else if (type == "curve") {
-        createCurveParam(param, desc);
-    } else {
-        std::cerr << "Warning: Unsupported parameter type: " << type << '\n';
+    switch (parameterTypeInfo(param.type).type) {
+        case ParameterType::Double:
+        case ParameterType::Float:
+            createDoubleParam(param, desc);
+            break;
+        case ParameterType::Int:
+            createIntParam(param, desc);
+            break;
+        case ParameterType::Bool:
+            createBooleanParam(param, desc);
+            break;
+        case ParameterType::Choice:
+            createChoiceParam(param, desc);
+            break;
+        case ParameterType::Color:
+            createColorParam(param, desc);
+            break;
+        case ParameterType::Vec2:
+            createVec2Param(param, desc);
+            break;
+        case ParameterType::Vec3:
+            createVec3Param(param, desc);
+            break;
+        case ParameterType::ColorRgba:
+            createColorRGBAParam(param, desc);
+            break;
+        case ParameterType::String:
+            createStringParam(param, desc);
+            break;
+        case ParameterType::FilePath:
+            createFilePathParam(param, desc);
+            break;
+        case ParameterType::PushButton:
+            createPushButtonParam(param, desc);
+            break;
+        case ParameterType::Curve:
+            createCurveParam(param, desc);
+            break;
+        case ParameterType::Vec4:
+        case ParameterType::Unknown:
+            std::cerr << "Warning: Unsupported parameter type: " << param.type << '\n';
+            break;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "effect/ParameterValue.h"
+#include "definition/ParameterValue.h"
 #include "ofx/api/ofx_param.h"
 #include "ofx/support/SuiteError.h"
 #include "plugin/RequireDescriptor.h"

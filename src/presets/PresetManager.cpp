@@ -15,6 +15,8 @@
 
 #include <pugixml.hpp>
 
+#include "definition/FrameworkParameterNames.h"
+#include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
 #include "presets/AtomicFileWrite.h"
 #include "util/CLocale.h"
@@ -25,8 +27,9 @@ namespace {
 
 // Names whose values are controls of the preset section, not effect state.
 bool isSkippedOnSave(const XMLEffectDefinition::ParameterDef& param) {
-    return param.name == "preset_file" || param.name == "load_preset" ||
-           param.name == "save_preset" || param.type == "pushbutton";
+    return param.name == "preset_file" || param.name == FrameworkParameterNames::LOAD_PRESET ||
+           param.name == FrameworkParameterNames::SAVE_PRESET ||
+           parameterTypeInfo(param.type).type == ParameterType::PushButton;
 }
 
 // Numbers are written and read in the C locale whatever the host process has
@@ -58,62 +61,41 @@ std::string formatComponents(std::initializer_list<float> components) {
 }
 
 std::string formatValue(const std::string& definitionType, const ParameterValue& value) {
-    if (definitionType == "double" || definitionType == "float") {
-        return formatDouble(value.asDouble());
+    const std::optional<ParameterValue::Type> kind = parameterTypeInfo(definitionType).value;
+    if (!kind) {
+        return std::string();
     }
-    if (definitionType == "int" || definitionType == "choice") {
-        return std::to_string(value.asInt());
-    }
-    if (definitionType == "bool") {
-        return value.asBool() ? "true" : "false";
-    }
-    if (definitionType == "vec2") {
-        float x = 0.0f, y = 0.0f;
-        value.asVec2(x, y);
-        return formatComponents({x, y});
-    }
-    if (definitionType == "vec3" || definitionType == "color") {
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        value.asVec3(x, y, z);
-        return formatComponents({x, y, z});
-    }
-    if (definitionType == "vec4" || definitionType == "color_rgba") {
-        float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
-        value.asVec4(x, y, z, w);
-        return formatComponents({x, y, z, w});
-    }
-    if (definitionType == "string" || definitionType == "filepath") {
-        return value.asString();
+    switch (*kind) {
+        case ParameterValue::Type::Double:
+            return formatDouble(value.asDouble());
+        case ParameterValue::Type::Int:
+            return std::to_string(value.asInt());
+        case ParameterValue::Type::Bool:
+            return value.asBool() ? "true" : "false";
+        case ParameterValue::Type::String:
+            return value.asString();
+        case ParameterValue::Type::Vec2: {
+            float x = 0.0f, y = 0.0f;
+            value.asVec2(x, y);
+            return formatComponents({x, y});
+        }
+        case ParameterValue::Type::Vec3: {
+            float x = 0.0f, y = 0.0f, z = 0.0f;
+            value.asVec3(x, y, z);
+            return formatComponents({x, y, z});
+        }
+        case ParameterValue::Type::Vec4: {
+            float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+            value.asVec4(x, y, z, w);
+            return formatComponents({x, y, z, w});
+        }
     }
     return std::string();
 }
 
-// The entry for one `param`; nothing when its type or component count gives
-// none. Number errors propagate as the std::stod / std::stoi exceptions.
-std::optional<ParameterValue> readValue(const std::string& type, const std::string& text) {
-    if (type == "float" || type == "double") {
-        return ParameterValue(stodInCLocale(text));
-    }
-    if (type == "int" || type == "choice") {
-        return ParameterValue(std::stoi(text));
-    }
-    if (type == "bool") {
-        return ParameterValue(text == "true" || text == "1");
-    }
-    if (type == "string" || type == "filepath") {
-        return ParameterValue(text);
-    }
-
-    std::size_t count = 0;
-    if (type == "vec2") {
-        count = 2;
-    } else if (type == "vec3" || type == "color") {
-        count = 3;
-    } else if (type == "vec4" || type == "color_rgba") {
-        count = 4;
-    } else {
-        return std::nullopt;
-    }
+// Components of a vector value: at least `count` pieces, the first `count`
+// read as numbers; none with fewer pieces.
+std::optional<ParameterValue> readComponents(const std::string& text, std::size_t count) {
     const std::vector<std::string> pieces = PresetManager::splitString(text, ',');
     if (pieces.size() < count) {
         return std::nullopt;
@@ -129,6 +111,33 @@ std::optional<ParameterValue> readValue(const std::string& type, const std::stri
         return ParameterValue(c[0], c[1], c[2]);
     }
     return ParameterValue(c[0], c[1], c[2], c[3]);
+}
+
+// The entry for one `param`, by the kind of value its type text carries;
+// nothing when its type or component count gives none. Number errors
+// propagate as the std::stod / std::stoi exceptions.
+std::optional<ParameterValue> readValue(const std::string& type, const std::string& text) {
+    const std::optional<ParameterValue::Type> kind = parameterTypeInfo(type).value;
+    if (!kind) {
+        return std::nullopt;
+    }
+    switch (*kind) {
+        case ParameterValue::Type::Double:
+            return ParameterValue(stodInCLocale(text));
+        case ParameterValue::Type::Int:
+            return ParameterValue(std::stoi(text));
+        case ParameterValue::Type::Bool:
+            return ParameterValue(text == "true" || text == "1");
+        case ParameterValue::Type::String:
+            return ParameterValue(text);
+        case ParameterValue::Type::Vec2:
+            return readComponents(text, 2);
+        case ParameterValue::Type::Vec3:
+            return readComponents(text, 3);
+        case ParameterValue::Type::Vec4:
+            return readComponents(text, 4);
+    }
+    return std::nullopt;
 }
 
 // The directory part that saving creates first; empty when there is none to
@@ -284,16 +293,8 @@ std::string PresetManager::getCurrentTimestamp() {
 }
 
 std::string PresetManager::getTypeString(const std::string& definitionType) {
-    if (definitionType == "double") {
-        return "float";
-    }
-    if (definitionType == "color") {
-        return "vec3";
-    }
-    if (definitionType == "color_rgba") {
-        return "vec4";
-    }
-    return definitionType;
+    const char* presetType = parameterTypeInfo(definitionType).presetType;
+    return presetType != nullptr ? presetType : definitionType;
 }
 
 std::vector<std::string> PresetManager::splitString(const std::string& text, char separator) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/ParameterValue.h"
+#include "definition/ParameterValue.h"
 
 class XMLEffectDefinition;
 

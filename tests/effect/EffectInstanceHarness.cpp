@@ -1,26 +1,15 @@
 #include "EffectInstanceHarness.h"
 
-#include <map>
 #include <stdexcept>
 
 #include "Param.h"
 #include "definition/EmbeddedXml.h"
+#include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
 #include "ofx/api/ofx_param.h"
 #include "ofx/support/Suites.h"
 
 namespace {
-
-// The OFX kind describe gives each definition type; types it leaves out
-// (curves here, unknown types) are absent from the instance.
-const std::map<std::string, const char*> kKinds = {
-    {"double", kOfxParamTypeDouble},   {"float", kOfxParamTypeDouble},
-    {"int", kOfxParamTypeInteger},     {"bool", kOfxParamTypeBoolean},
-    {"choice", kOfxParamTypeChoice},   {"color", kOfxParamTypeRGB},
-    {"color_rgba", kOfxParamTypeRGBA}, {"vec2", kOfxParamTypeDouble2D},
-    {"vec3", kOfxParamTypeDouble3D},   {"string", kOfxParamTypeString},
-    {"filepath", kOfxParamTypeString}, {"pushbutton", kOfxParamTypePushButton},
-};
 
 ofxhost::Param& define(ofxhost::ImageEffect& descriptor, const char* kind,
                        const std::string& name) {
@@ -58,9 +47,11 @@ EffectInstanceHarness::EffectInstanceHarness(const std::vector<std::string>& cli
         throw std::logic_error("the test definition does not parse");
     }
     for (const XMLEffectDefinition::ParameterDef& def : definition.getParameters()) {
-        const auto kind = kKinds.find(def.type);
-        if (kind != kKinds.end()) {
-            define(*_descriptor, kind->second, def.name);
+        // As describe declares it; types the instance never fetches (curves,
+        // unknown types) are left out.
+        const ParameterTypeInfo& type = parameterTypeInfo(def.type);
+        if (type.fetchedAs != HostParamKind::None) {
+            define(*_descriptor, type.ofxType, def.name);
         }
     }
     _instance = ofxhost::ImageEffect::instance(*_descriptor, kOfxImageEffectContextFilter);

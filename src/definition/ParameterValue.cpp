@@ -1,4 +1,4 @@
-#include "effect/ParameterValue.h"
+#include "definition/ParameterValue.h"
 
 #include <stdlib.h>
 

@@ -2,7 +2,8 @@
 
 // Names of the parameters every effect built from the framework has, outside
 // its definition: the preset section at the top of the panel and the global
-// blend at the bottom. The effect instance fetches them under these names.
+// blend at the bottom. The describe step defines them, the effect instance
+// fetches and dispatches on them, and the presets leave them out.
 namespace FrameworkParameterNames {
 
 inline constexpr char PRESETS_HELP[] = "presetsHelp";
@@ -20,5 +21,9 @@ inline constexpr const char* ALL[] = {
     PRESETS_HELP, FACTORY_PRESET_LIST, PRESET_LIST,        DELETE_PRESET, PRESET_NAME,
     SAVE_PRESET,  TUTORIALS_BUTTON,    GLOBAL_BLEND_GROUP, BLEND,
 };
+
+// Push buttons that act only when a definition declares them.
+inline constexpr char LOAD_PRESET[] = "load_preset";
+inline constexpr char REFRESH_PRESETS[] = "refresh_presets";
 
 }  // namespace FrameworkParameterNames
