@@ -192,8 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"r", 0.2, -1, 2, 0.5}, {"alpha", 0, 0, 1, 0.01}}},
         ComponentCase{
             "neither_children_nor_default", "<parameter name=\"p\" type=\"vec2\" min=\"x\"/>", {}},
+        ComponentCase{"color_rgba_defaults",
+                      "<parameter name=\"p\" type=\"color_rgba\" default=\"0.1,0.2,0.3,0.4\"/>",
+                      {{"r", 0.1, 0, 1, 0.01},
+                       {"g", 0.2, 0, 1, 0.01},
+                       {"b", 0.3, 0, 1, 0.01},
+                       {"a", 0.4, 0, 1, 0.01}}},
+        ComponentCase{"color_rgba_without_alpha",
+                      "<parameter name=\"p\" type=\"color_rgba\" default=\"1,0.5,0\"/>",
+                      {{"r", 1, 0, 1, 0.01}, {"g", 0.5, 0, 1, 0.01}, {"b", 0, 0, 1, 0.01}}},
         ComponentCase{"other_types_ignore_components",
-                      "<parameter name=\"p\" type=\"color_rgba\" default=\"1,1,1,1\">"
+                      "<parameter name=\"p\" type=\"string\" default=\"1,1,1,1\">"
                       "<component name=\"r\"/></parameter>",
                       {}}),
     [](const ::testing::TestParamInfo<ComponentCase>& info) { return info.param.what; });

@@ -44,7 +44,7 @@ const std::vector<TypeCase> kCases = {
     {"vec2",       kOfxParamTypeDouble2D,   HostParamKind::Double2D,   Kind::Vec2,   Kind::Vec2,   "vec2",       KernelSlot::Vec2,      "xy"},
     {"vec3",       kOfxParamTypeDouble3D,   HostParamKind::Double3D,   Kind::Vec3,   Kind::Vec3,   "vec3",       KernelSlot::Vec3,      "xyz"},
     {"vec4",       nullptr,                 HostParamKind::None,       std::nullopt, Kind::Vec4,   "vec4",       KernelSlot::None,      "rgba"},
-    {"color_rgba", kOfxParamTypeRGBA,       HostParamKind::RGBA,       Kind::Vec4,   Kind::Vec4,   "vec4",       KernelSlot::ColorRgba, ""},
+    {"color_rgba", kOfxParamTypeRGBA,       HostParamKind::RGBA,       Kind::Vec4,   Kind::Vec4,   "vec4",       KernelSlot::ColorRgba, "rgba"},
     {"string",     kOfxParamTypeString,     HostParamKind::String,     Kind::String, Kind::String, "string",     KernelSlot::None,      ""},
     {"filepath",   kOfxParamTypeString,     HostParamKind::String,     std::nullopt, Kind::String, "filepath",   KernelSlot::None,      ""},
     {"pushbutton", kOfxParamTypePushButton, HostParamKind::PushButton, std::nullopt, std::nullopt, "pushbutton", KernelSlot::None,      ""},

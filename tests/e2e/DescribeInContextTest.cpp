@@ -134,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "tint",
                   "OfxParamTypeRGB",
                   {{"OfxParamPropDefault", {0.25, 0.5, 0.75}}}},
-        ParamCase{"color_rgba_starts_opaque_black",
+        ParamCase{"color_rgba_from_its_default_list",
                   "glow",
                   "OfxParamTypeRGBA",
-                  {{"OfxParamPropDefault", {0.0, 0.0, 0.0, 1.0}}}}));
+                  {{"OfxParamPropDefault", {0.1, 0.2, 0.3, 0.4}}}}));
 
 TEST_F(DescribeTypesTest, CurveStartsWithItsShape) {
     EXPECT_EQ(run->paramEntry("response")["curves"],
