@@ -49,7 +49,8 @@ CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
         ->add_option("--pattern", request.pattern,
                      "What --size makes: checker (default) or gradient")
         ->transform(CLI::CheckedTransformer(std::map<std::string, Pattern>{
-            {"checker", Pattern::Checker}, {"gradient", Pattern::Gradient}}));
+            {"checker", Pattern::Checker}, {"gradient", Pattern::Gradient}}))
+        ->option_text("checker|gradient");
     command->add_option("--frames", request.frames, "Frames to render, one after the other")
         ->check(CLI::PositiveNumber);
     addParsed(
@@ -58,7 +59,8 @@ CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
         "Render only these pixels: X1,Y1,X2,Y2 (y up, X2 and Y2 exclusive)");
     command->add_option("--gpu", options.cuda, "none (host memory, default) or cuda")
         ->transform(
-            CLI::CheckedTransformer(std::map<std::string, bool>{{"none", false}, {"cuda", true}}));
+            CLI::CheckedTransformer(std::map<std::string, bool>{{"none", false}, {"cuda", true}}))
+        ->option_text("none|cuda");
     command
         ->add_option("--row-bytes", options.rowLayout,
                      "Rows of host-memory images: packed (default), padded or negative "
@@ -66,13 +68,14 @@ CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
         ->transform(CLI::CheckedTransformer(
             std::map<std::string, RowLayout>{{"packed", RowLayout::Packed},
                                              {"padded", RowLayout::Padded},
-                                             {"negative", RowLayout::Negative}}));
+                                             {"negative", RowLayout::Negative}}))
+        ->option_text("packed|padded|negative");
     command
         ->add_option("--depth", options.pixelDepth,
-                     "Depth of the host's images: float "
-                     "(default), half or byte")
+                     "Depth of the host's images: float (default), half or byte")
         ->transform(CLI::CheckedTransformer(std::map<std::string, std::string>{
-            {"float", kOfxBitDepthFloat}, {"half", kOfxBitDepthHalf}, {"byte", kOfxBitDepthByte}}));
+            {"float", kOfxBitDepthFloat}, {"half", kOfxBitDepthHalf}, {"byte", kOfxBitDepthByte}}))
+        ->option_text("float|half|byte");
     return command;
 }
 
