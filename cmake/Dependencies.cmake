@@ -2,6 +2,9 @@
 find_package(pugixml CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+# Image files of the headless host: EXR through tinyexr, PNG through libpng.
+find_package(tinyexr CONFIG REQUIRED)
+find_package(PNG REQUIRED)
 if(OFXFW_BUILD_TESTS)
     find_package(GTest CONFIG REQUIRED)
 endif()

@@ -8,9 +8,14 @@ Clip::Clip(const std::string& name) : _name(name) {
     defineClipDescriptorProperties(_properties, name);
 }
 
-Clip::Clip(const Clip& descriptor, bool connected) : _name(descriptor._name) {
+Clip::Clip(const Clip& descriptor, bool connected, const std::string& pixelDepth)
+    : _name(descriptor._name) {
     _properties.assign(descriptor._properties);
-    defineClipInstanceProperties(_properties, connected);
+    defineClipInstanceProperties(_properties, connected, pixelDepth);
+}
+
+bool Clip::connected() const {
+    return _properties.getInt(kOfxImageClipPropConnected) != 0;
 }
 
 Clip* Clip::fromHandle(OfxImageClipHandle handle) {

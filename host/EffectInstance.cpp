@@ -21,10 +21,11 @@ bool accepted(OfxStatus status) {
 
 }  // namespace
 
-EffectInstance::EffectInstance(const PluginDescription& plugin, const ContextDescription& context)
+EffectInstance::EffectInstance(const PluginDescription& plugin, const ContextDescription& context,
+                               const ProjectSize& project)
     : _plugin(plugin),
       _context(context.context),
-      _effect(ImageEffect::instance(*context.descriptor, context.context)) {
+      _effect(ImageEffect::instance(*context.descriptor, context.context, project)) {
     const OfxStatus status = send(kOfxActionCreateInstance, nullptr);
     if (!accepted(status)) {
         throw ActionError(std::string(kOfxActionCreateInstance) + " of " + _plugin.identifier +
@@ -55,12 +56,15 @@ OfxStatus EffectInstance::send(const char* action, const PropertySet* inArgs,
                                      outArgs != nullptr ? outArgs->handle() : nullptr);
 }
 
+std::string EffectInstance::failure(const char* action, OfxStatus status) const {
+    return std::string(action) + " of " + _plugin.identifier + " failed: " + statusName(status);
+}
+
 void EffectInstance::check(const char* action, OfxStatus status, bool userEdit) {
     if (accepted(status)) {
         return;
     }
-    const std::string message =
-        std::string(action) + " of " + _plugin.identifier + " failed: " + statusName(status);
+    const std::string message = failure(action, status);
     if (userEdit) {
         throw ActionError(message, status);
     }
@@ -133,13 +137,16 @@ void EffectInstance::press(const std::string& name, double time) {
 }
 
 IdentityAnswer EffectInstance::isIdentity(double time) {
-    const OfxRectD region = projectRegion();
+    const std::vector<double> extent =
+        _effect->properties().getDoubles(kOfxImageEffectPropProjectExtent);
+    return isIdentity(time, {0, 0, static_cast<int>(extent[0]), static_cast<int>(extent[1])});
+}
+
+IdentityAnswer EffectInstance::isIdentity(double time, const OfxRectI& window) {
     PropertySet inArgs;
     inArgs.addDouble(kOfxPropTime, {time})
         .addString(kOfxImageEffectPropFieldToRender, {kOfxImageFieldNone})
-        .addInt(kOfxImageEffectPropRenderWindow,
-                {static_cast<int>(region.x1), static_cast<int>(region.y1),
-                 static_cast<int>(region.x2), static_cast<int>(region.y2)})
+        .addInt(kOfxImageEffectPropRenderWindow, {window.x1, window.y1, window.x2, window.y2})
         .addDouble(kOfxImageEffectPropRenderScale, {1.0, 1.0});
     PropertySet outArgs;
     outArgs.addString(kOfxPropName, {""}).addDouble(kOfxPropTime, {time});
@@ -152,9 +159,7 @@ IdentityAnswer EffectInstance::isIdentity(double time) {
         answer.clip = outArgs.getString(kOfxPropName);
         answer.time = outArgs.getDouble(kOfxPropTime);
     } else if (status != kOfxStatReplyDefault) {
-        throw ActionError(std::string(kOfxImageEffectActionIsIdentity) + " of " +
-                              _plugin.identifier + " failed: " + statusName(status),
-                          status);
+        throw ActionError(failure(kOfxImageEffectActionIsIdentity, status), status);
     }
     return answer;
 }

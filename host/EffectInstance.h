@@ -29,12 +29,15 @@ struct IdentityAnswer {
 class EffectInstance {
   public:
     // Throws ActionError when the plug-in fails CreateInstance.
-    EffectInstance(const PluginDescription& plugin, const ContextDescription& context);
+    EffectInstance(const PluginDescription& plugin, const ContextDescription& context,
+                   const ProjectSize& project = ProjectSize());
     // Sends DestroyInstance.
     ~EffectInstance();
     EffectInstance(const EffectInstance&) = delete;
     EffectInstance& operator=(const EffectInstance&) = delete;
 
+    const PluginDescription& plugin() const { return _plugin; }
+    ImageEffect& effect() { return *_effect; }
     const ImageEffect& effect() const { return *_effect; }
 
     // A user's edit: sets the parameter from its text form (see
@@ -42,8 +45,15 @@ class EffectInstance {
     void setValue(const std::string& name, const std::string& text, double time);
     // A user's click on a push button.
     void press(const std::string& name, double time);
-    // Asks whether the effect would leave its input unchanged at `time`.
+    // Asks whether the effect would leave its input unchanged at `time`, for
+    // the whole project or for a render window (pixel coordinates).
     IdentityAnswer isIdentity(double time);
+    IdentityAnswer isIdentity(double time, const OfxRectI& window);
+
+    // Sends any action to the instance; the caller judges the status.
+    OfxStatus send(const char* action, const PropertySet* inArgs, PropertySet* outArgs = nullptr);
+    // "ACTION of PLUGIN failed: STATUS", for errors and warnings.
+    std::string failure(const char* action, OfxStatus status) const;
 
     // What went wrong in nested actions, which cannot fail the user's edit.
     const std::vector<std::string>& warnings() const { return _warnings; }
@@ -55,7 +65,6 @@ class EffectInstance {
     // the plug-in's own.
     void reportChange(const Param& param, const char* reason, double time);
     void pluginChanged(Param& param);
-    OfxStatus send(const char* action, const PropertySet* inArgs, PropertySet* outArgs = nullptr);
     void check(const char* action, OfxStatus status, bool userEdit);
 
     const PluginDescription& _plugin;

@@ -8,9 +8,7 @@ namespace {
 
 constexpr int kVariable = Property::kVariable;
 
-// What this host gives every instance: an HD project of one frame at 24 fps.
-constexpr double kProjectWidth = 1920.0;
-constexpr double kProjectHeight = 1080.0;
+// What this host gives every instance: a project of one frame at 24 fps.
 constexpr double kFrameRate = 24.0;
 
 }  // namespace
@@ -57,13 +55,15 @@ void defineEffectDescriptorProperties(PropertySet& set, const HostOptions& optio
 }
 
 void defineEffectInstanceProperties(PropertySet& set, const std::string& context,
-                                    void* descriptorHandle) {
+                                    void* descriptorHandle, const ProjectSize& project) {
+    const double width = project.width;
+    const double height = project.height;
     set.addString(kOfxPropType, {kOfxTypeImageEffectInstance})
         .addString(kOfxImageEffectPropContext, {context})
         .addPointer(kOfxPropInstanceData, {nullptr})
-        .addDouble(kOfxImageEffectPropProjectSize, {kProjectWidth, kProjectHeight})
+        .addDouble(kOfxImageEffectPropProjectSize, {width, height})
         .addDouble(kOfxImageEffectPropProjectOffset, {0.0, 0.0})
-        .addDouble(kOfxImageEffectPropProjectExtent, {kProjectWidth, kProjectHeight})
+        .addDouble(kOfxImageEffectPropProjectExtent, {width, height})
         .addDouble(kOfxImageEffectPropProjectPixelAspectRatio, {1.0})
         .addDouble(kOfxImageEffectInstancePropEffectDuration, {1.0})
         .addInt(kOfxImageEffectInstancePropSequentialRender, {0})
@@ -102,9 +102,9 @@ void defineClipDescriptorProperties(PropertySet& set, const std::string& name) {
         .addInt(kOfxImageEffectPropSupportsTiles, {1});
 }
 
-void defineClipInstanceProperties(PropertySet& set, bool connected) {
-    const char* components = connected ? kOfxImageComponentRGBA : kOfxImageComponentNone;
-    const char* depth = connected ? kOfxBitDepthFloat : kOfxBitDepthNone;
+void defineClipInstanceProperties(PropertySet& set, bool connected, const std::string& pixelDepth) {
+    const std::string components = connected ? kOfxImageComponentRGBA : kOfxImageComponentNone;
+    const std::string depth = connected ? pixelDepth : kOfxBitDepthNone;
     set.addString(kOfxImageClipPropColourspace, {""})
         .addString(kOfxImageClipPropPreferredColourspaces, {}, kVariable)
         .addString(kOfxImageEffectPropPixelDepth, {depth})
@@ -122,8 +122,8 @@ void defineClipInstanceProperties(PropertySet& set, bool connected) {
         .addInt(kOfxImageClipPropContinuousSamples, {0});
 }
 
-OfxRectD projectRegion() {
-    return {0.0, 0.0, kProjectWidth, kProjectHeight};
+OfxRectD projectRegion(const ProjectSize& project) {
+    return {0.0, 0.0, static_cast<double>(project.width), static_cast<double>(project.height)};
 }
 
 void defineInteractDescriptorProperties(PropertySet& set) {

@@ -60,7 +60,8 @@ const void* fetchSuiteEntry(OfxPropertySetHandle handle, const char* name, int v
     }
 }
 
-void defineHostDescriptor(PropertySet& set) {
+void defineHostDescriptor(PropertySet& set, const HostOptions& options) {
+    const std::string cuda = options.cuda ? "true" : "false";
     set.addInt(kOfxPropAPIVersion, {1, 5}, kVariable)
         .addString(kOfxPropType, {kOfxTypeImageEffectHost})
         .addString(kOfxPropName, {"org.ofxfw.ofxhost"})
@@ -76,7 +77,9 @@ void defineHostDescriptor(PropertySet& set) {
                    {kOfxImageComponentRGBA, kOfxImageComponentRGB, kOfxImageComponentAlpha},
                    kVariable)
         .addString(kOfxImageEffectPropSupportedContexts, Host::supportedContexts(), kVariable)
-        .addString(kOfxImageEffectPropSupportedPixelDepths, {kOfxBitDepthFloat}, kVariable)
+        // Images are converted to whatever depth of these a clip has.
+        .addString(kOfxImageEffectPropSupportedPixelDepths,
+                   {kOfxBitDepthFloat, kOfxBitDepthHalf, kOfxBitDepthByte}, kVariable)
         .addInt(kOfxImageEffectPropSupportsMultipleClipDepths, {0})
         .addInt(kOfxImageEffectPropSupportsMultipleClipPARs, {0})
         .addInt(kOfxImageEffectPropSetableFrameRate, {0})
@@ -96,8 +99,8 @@ void defineHostDescriptor(PropertySet& set) {
         .addInt(kOfxImageEffectInstancePropSequentialRender, {0})
         .addString(kOfxImageEffectPropOpenGLRenderSupported, {"false"})
         .addString(kOfxImageEffectPropCPURenderSupported, {"true"})
-        .addString(kOfxImageEffectPropCudaRenderSupported, {"false"})
-        .addString(kOfxImageEffectPropCudaStreamSupported, {"false"})
+        .addString(kOfxImageEffectPropCudaRenderSupported, {cuda})
+        .addString(kOfxImageEffectPropCudaStreamSupported, {cuda})
         .addString(kOfxImageEffectPropMetalRenderSupported, {"false"})
         .addString(kOfxImageEffectPropOpenCLRenderSupported, {"false"})
         .addString(kOfxImageEffectPropOpenCLSupported, {"false"})
@@ -111,7 +114,7 @@ void defineHostDescriptor(PropertySet& set) {
 
 Host::Host(HostOptions options)
     : _options(options), _ofxHost{_descriptor.handle(), fetchSuiteEntry} {
-    defineHostDescriptor(_descriptor);
+    defineHostDescriptor(_descriptor, _options);
     HostDirectory::add(_descriptor.handle(), this);
 }
 

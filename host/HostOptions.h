@@ -1,8 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "ofx/api/ofx_core.h"
 
 namespace ofxhost {
+
+// How the rows of an image lie in host memory: packed one after the other,
+// each followed by padding, or top row first with a negative row stride
+// (bottom-up buffers, as some hosts hand them over).
+enum class RowLayout { Packed, Padded, Negative };
 
 // Switches that make the host behave like the different real hosts a plug-in
 // meets. The defaults give a complete, accepting OFX 1.5 host.
@@ -18,6 +25,17 @@ struct HostOptions {
     // "OfxImageEffectPluginPropOverlayInteractV2", so setting it fails with
     // kOfxStatErrUnknown.
     bool overlayInteractV2 = true;
+
+    // Images: the depth (a kOfxBitDepth* string) the host's footage has,
+    // which clips keep unless the plug-in's clip preferences ask for another,
+    // and how rows of host-memory images are laid out.
+    std::string pixelDepth = kOfxBitDepthFloat;
+    RowLayout rowLayout = RowLayout::Packed;
+    // true: the host offers CUDA rendering (device images and a stream).
+    bool cuda = false;
+    // true: a Double2D default declared in normalised coordinates is
+    // multiplied by the project extent when an instance is made.
+    bool convertNormalisedDefaults = false;
 };
 
 }  // namespace ofxhost

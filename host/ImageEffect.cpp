@@ -2,6 +2,7 @@
 
 #include "EffectProperties.h"
 #include "Host.h"
+#include "NormalisedDefaults.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "ofx/api/ofx_param.h"
 
@@ -28,9 +29,12 @@ std::unique_ptr<ImageEffect> ImageEffect::contextDescriptor(const ImageEffect& d
 }
 
 std::unique_ptr<ImageEffect> ImageEffect::instance(const ImageEffect& contextDescriptor,
-                                                   const std::string& context) {
+                                                   const std::string& context,
+                                                   const ProjectSize& project) {
+    const HostOptions& options = contextDescriptor._host.options();
     auto effect = std::make_unique<ImageEffect>(Key(), contextDescriptor._host, Kind::Instance);
-    defineEffectInstanceProperties(effect->_properties, context, contextDescriptor.handle());
+    defineEffectInstanceProperties(effect->_properties, context, contextDescriptor.handle(),
+                                   project);
     // A plug-in may narrow tiling on the descriptor; the instance starts from that.
     effect->_properties.setInt(
         kOfxImageEffectPropSupportsTiles,
@@ -42,9 +46,13 @@ std::unique_ptr<ImageEffect> ImageEffect::instance(const ImageEffect& contextDes
                                described.getInt(kOfxPropParamSetNeedsSyncing));
     for (const auto& clip : contextDescriptor._clips) {
         const bool connected = clip->properties().getInt(kOfxImageClipPropOptional) == 0;
-        effect->_clips.push_back(std::make_unique<Clip>(*clip, connected));
+        effect->_clips.push_back(std::make_unique<Clip>(*clip, connected, options.pixelDepth));
+        effect->_clips.back()->setRegionOfDefinition(projectRegion(project));
     }
     effect->_params.instantiate(contextDescriptor._params);
+    if (options.convertNormalisedDefaults) {
+        convertNormalisedDefaults(effect->_params, project);
+    }
     return effect;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Clip.h"
+#include "EffectProperties.h"
 #include "LiveHandles.h"
 #include "ParamSet.h"
 #include "PropertySet.h"
@@ -26,9 +27,11 @@ class ImageEffect {
                                                            const std::string& bundlePath);
     // A descriptor for DescribeInContext, starting from what Describe set.
     static std::unique_ptr<ImageEffect> contextDescriptor(const ImageEffect& described);
-    // An instance of a context descriptor, with its clips and parameters.
+    // An instance of a context descriptor, with its clips and parameters, in
+    // a project of the given size.
     static std::unique_ptr<ImageEffect> instance(const ImageEffect& contextDescriptor,
-                                                 const std::string& context);
+                                                 const std::string& context,
+                                                 const ProjectSize& project = ProjectSize());
 
     ImageEffect(const ImageEffect&) = delete;
     ImageEffect& operator=(const ImageEffect&) = delete;

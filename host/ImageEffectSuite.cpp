@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "EffectProperties.h"
+#include "ClipImages.h"
 #include "ImageEffect.h"
+#include "ImageHandles.h"
 #include "ImageMemory.h"
 #include "OwnedObjects.h"
 #include "SuiteGuard.h"
@@ -86,28 +87,30 @@ OfxStatus clipGetPropertySet(OfxImageClipHandle handle, OfxPropertySetHandle* pr
     });
 }
 
-OfxStatus clipGetImage(OfxImageClipHandle handle, OfxTime, const OfxRectD*,
+// The whole image is handed over whatever region is asked for, as many hosts do.
+OfxStatus clipGetImage(OfxImageClipHandle handle, OfxTime time, const OfxRectD*,
                        OfxPropertySetHandle* image) {
     if (image == nullptr) {
         return kOfxStatErrValue;
     }
-    return withLive<Clip>(handle, [&](Clip&) {
-        *image = nullptr;
-        return kOfxStatFailed;
+    *image = nullptr;
+    return withLive<Clip>(handle, [&](Clip& clip) {
+        ClipImages* images = clip.images();
+        return images == nullptr ? kOfxStatFailed : images->fetch(clip, time, *image);
     });
 }
 
-OfxStatus clipReleaseImage(OfxPropertySetHandle) {
-    // No image was ever handed out, so nothing can be released.
-    return kOfxStatErrBadHandle;
+OfxStatus clipReleaseImage(OfxPropertySetHandle image) {
+    return guarded(
+        [&] { return ImageHandles::release(image) ? kOfxStatOK : kOfxStatErrBadHandle; });
 }
 
 OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle handle, OfxTime, OfxRectD* bounds) {
     if (bounds == nullptr) {
         return kOfxStatErrValue;
     }
-    return withLive<Clip>(handle, [&](Clip&) {
-        *bounds = projectRegion();
+    return withLive<Clip>(handle, [&](Clip& clip) {
+        *bounds = clip.regionOfDefinition();
         return kOfxStatOK;
     });
 }

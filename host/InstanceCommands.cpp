@@ -12,16 +12,6 @@ namespace ofxhost {
 
 namespace {
 
-void applyActions(EffectInstance& instance, const InstanceRequest& request) {
-    for (const InstanceAction& action : request.actions) {
-        if (action.kind == InstanceAction::Kind::Set) {
-            instance.setValue(action.name, action.value, request.time);
-        } else {
-            instance.press(action.name, request.time);
-        }
-    }
-}
-
 // Runs `use` on a fresh instance of the bundle's first plug-in and prints
 // the JSON it returns.
 int runOnInstance(const InstanceRequest& request, std::ostream& out, std::ostream& err,
@@ -48,6 +38,16 @@ int runOnInstance(const InstanceRequest& request, std::ostream& out, std::ostrea
 }
 
 }  // namespace
+
+void applyActions(EffectInstance& instance, const InstanceRequest& request) {
+    for (const InstanceAction& action : request.actions) {
+        if (action.kind == InstanceAction::Kind::Set) {
+            instance.setValue(action.name, action.value, request.time);
+        } else {
+            instance.press(action.name, request.time);
+        }
+    }
+}
 
 InstanceAction parseSetAction(const std::string& text) {
     const std::size_t equals = text.find('=');

@@ -28,6 +28,12 @@ struct InstanceRequest {
 // "NAME=VALUE" as a Set action; throws HostError without the '='.
 InstanceAction parseSetAction(const std::string& text);
 
+class EffectInstance;
+
+// Applies the actions of a request to an instance in order, each as a user's
+// edit at the request's time.
+void applyActions(EffectInstance& instance, const InstanceRequest& request);
+
 // Both load and describe the bundle, create one instance (in the first
 // context both sides support) and apply the actions in order, each as a user's
 // edit reported to the plug-in, then destroy the instance and unload.

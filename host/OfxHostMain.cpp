@@ -1,6 +1,8 @@
 // ofxhost: a headless OFX host for looking at a plug-in without a host
 // application.
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
@@ -9,6 +11,7 @@
 #include "DescribeCommand.h"
 #include "HostError.h"
 #include "InstanceCommands.h"
+#include "RenderCli.h"
 #include "ofx/api/ofx_core.h"
 
 int main(int argc, char** argv) {
@@ -39,9 +42,9 @@ int main(int argc, char** argv) {
                               "Reject the OFX 1.5 overlay property "
                               "OfxImageEffectPluginPropOverlayInteractV2");
 
-    // params and identity: one instance, with the user's actions in the order given.
-    ofxhost::InstanceRequest instance;
-    const auto addInstanceOptions = [&instance](CLI::App* command) {
+    // params, identity and render: one instance, with the user's actions in
+    // the order given.
+    const auto addInstanceOptions = [](CLI::App* command, ofxhost::InstanceRequest& instance) {
         command->add_option("BUNDLE", instance.bundle, "NAME.ofx.bundle directory or .ofx file")
             ->required();
         command->add_option("--time", instance.time, "Time of the actions, in frames");
@@ -69,13 +72,25 @@ int main(int argc, char** argv) {
                 "Press a push button")
             ->trigger_on_parse()
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        command
+            ->add_option_function<std::string>(
+                "--normalised-defaults",
+                [&instance](const std::string&) {
+                    instance.options.convertNormalisedDefaults = true;
+                },
+                "convert: multiply Double2D defaults declared in normalised coordinates by the "
+                "project size, as some hosts do")
+            ->check(CLI::IsMember({"convert"}));
     };
+    ofxhost::InstanceRequest instance;
     CLI::App* paramsCommand = app.add_subcommand(
         "params", "Create an instance, apply the actions and print every parameter as JSON");
-    addInstanceOptions(paramsCommand);
+    addInstanceOptions(paramsCommand, instance);
     CLI::App* identityCommand = app.add_subcommand(
         "identity", "Create an instance, apply the actions and print its identity answer");
-    addInstanceOptions(identityCommand);
+    addInstanceOptions(identityCommand, instance);
+    ofxhost::RenderRequest render;
+    addInstanceOptions(ofxhost::addRenderCommand(app, render), render.instance);
 
     CLI11_PARSE(app, argc, argv);
 
@@ -84,6 +99,10 @@ int main(int argc, char** argv) {
     }
     if (identityCommand->parsed()) {
         return ofxhost::runIdentity(instance, std::cout, std::cerr);
+    }
+    if (app.got_subcommand("render")) {
+        render.progress = isatty(STDERR_FILENO) != 0;
+        return ofxhost::runRender(render, std::cout, std::cerr);
     }
 
     if (!context.empty()) {

@@ -16,7 +16,7 @@ void printWarnings(const std::vector<std::string>& warnings, std::ostream& err) 
 }  // namespace
 
 int runSessionCommand(const HostOptions& options, std::ostream& out, std::ostream& err,
-                      const SessionSteps& steps) {
+                      const SessionSteps& steps, int indent) {
     try {
         HostSession session(options);
         std::vector<std::string> warnings;
@@ -30,8 +30,12 @@ int runSessionCommand(const HostOptions& options, std::ostream& out, std::ostrea
         }
         printWarnings(session.warnings(), err);
         printWarnings(warnings, err);
-        out << result.dump(2) << '\n';
+        out << result.dump(indent) << '\n';
         return 0;
+    } catch (const ResultError& error) {
+        out << error.result().dump(indent) << '\n';
+        err << "error: " << error.what() << '\n';
+        return 1;
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';
         return 1;

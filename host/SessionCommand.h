@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HostError.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 
@@ -17,10 +18,24 @@ namespace ofxhost {
 using SessionSteps =
     std::function<nlohmann::json(HostSession& session, std::vector<std::string>& warnings)>;
 
-// Runs `steps` on a fresh session and prints their JSON on `out`. Warnings go
-// to `err` first, also when a step fails; a failure then follows as
-// "error: ..." Returns the process exit status: 0, or 1 after a failure.
+// A failure that still has a result to show: its JSON is printed before the
+// error.
+class ResultError : public HostError {
+  public:
+    ResultError(const std::string& message, nlohmann::json result)
+        : HostError(message), _result(std::move(result)) {}
+
+    const nlohmann::json& result() const { return _result; }
+
+  private:
+    nlohmann::json _result;
+};
+
+// Runs `steps` on a fresh session and prints their JSON on `out`, indented
+// by `indent` (-1: on one line). Warnings go to `err` first, also when a step
+// fails; a failure then follows as "error: ..." Returns the process exit
+// status: 0, or 1 after a failure.
 int runSessionCommand(const HostOptions& options, std::ostream& out, std::ostream& err,
-                      const SessionSteps& steps);
+                      const SessionSteps& steps, int indent = 2);
 
 }  // namespace ofxhost

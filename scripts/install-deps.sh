@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
 
-packages=(cmake g++ make libpugixml-dev libtinyexr-dev nlohmann-json3-dev libcli11-dev
+packages=(cmake g++ make libpugixml-dev libtinyexr-dev libpng-dev nlohmann-json3-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev locales)
 missing=()
 for p in "${packages[@]}"; do

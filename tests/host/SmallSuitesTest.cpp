@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ClipImages.h"
 #include "Host.h"
 #include "ImageEffect.h"
 #include "ImageEffectSuite.h"
@@ -66,6 +69,58 @@ TEST(ImageEffectSuiteTest, ClipsAreDefinedOnDescriptorsAndFetchedOnInstances) {
     OfxPropertySetHandle image = nullptr;
     EXPECT_EQ(effects.clipGetImage(clip, 0.0, nullptr, &image), kOfxStatFailed);
     EXPECT_EQ(image, nullptr);
+}
+
+// While clips deliver images: each fetch is a new handle released once; the
+// output exists at the frame's time only; an unconnected clip has none; the
+// region of definition is the project's.
+TEST(ImageEffectSuiteTest, ImagesAreFetchedAndReleasedOnce) {
+    const OfxImageEffectSuiteV1& effects = *ofxhost::imageEffectSuite();
+    Host host;
+    auto described = ImageEffect::describeDescriptor(host, "/bundle");
+    auto descriptor = ImageEffect::contextDescriptor(*described);
+    ofxhost::Clip* defined = nullptr;
+    for (const char* name : {"Source", "Matte", "Output"}) {
+        ASSERT_EQ(descriptor->defineClip(name, defined), kOfxStatOK);
+    }
+    descriptor->findClip("Matte")->properties().setInt(kOfxImageClipPropOptional, 1);
+    auto instance = ImageEffect::instance(*descriptor, kOfxImageEffectContextGeneral,
+                                          ofxhost::ProjectSize{4, 3});
+    const ofxhost::RgbaImage source(4, 3);
+    ofxhost::ClipImages images(source, ofxhost::RowLayout::Packed, nullptr);
+    images.beginFrame(2.0);
+    for (const auto& clip : instance->clips()) {
+        clip->setImages(&images);
+    }
+    const auto handle = [&](const char* name) { return instance->findClip(name)->handle(); };
+
+    OfxRectD region{0, 0, 0, 0};
+    ASSERT_EQ(effects.clipGetRegionOfDefinition(handle("Source"), 2.0, &region), kOfxStatOK);
+    EXPECT_EQ(region.x2, 4.0);
+    EXPECT_EQ(region.y2, 3.0);
+    OfxPropertySetHandle first = nullptr;
+    OfxPropertySetHandle second = nullptr;
+    ASSERT_EQ(effects.clipGetImage(handle("Source"), 7.0, nullptr, &first), kOfxStatOK);
+    ASSERT_EQ(effects.clipGetImage(handle("Source"), 7.0, nullptr, &second), kOfxStatOK);
+    EXPECT_NE(first, second);
+    OfxPropertySetHandle image = nullptr;
+    EXPECT_EQ(effects.clipGetImage(handle("Output"), 3.0, nullptr, &image), kOfxStatFailed);
+    EXPECT_EQ(effects.clipGetImage(handle("Matte"), 2.0, nullptr, &image), kOfxStatFailed);
+    EXPECT_EQ(image, nullptr);
+    ASSERT_EQ(effects.clipGetImage(handle("Output"), 2.0, nullptr, &image), kOfxStatOK);
+
+    EXPECT_EQ(effects.clipReleaseImage(first), kOfxStatOK);
+    EXPECT_EQ(effects.clipReleaseImage(first), kOfxStatErrBadHandle);
+    EXPECT_EQ(effects.clipReleaseImage(image), kOfxStatOK);
+    EXPECT_EQ(effects.clipReleaseImage(nullptr), kOfxStatErrBadHandle);
+    std::vector<std::string> warnings;
+    images.endAction("Render", "plug-in", warnings);
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"plug-in did not release 1 image of Source in Render"});
+    EXPECT_EQ(effects.clipReleaseImage(second), kOfxStatErrBadHandle) << "dropped after the action";
+    for (const auto& clip : instance->clips()) {
+        clip->setImages(nullptr);
+    }
 }
 
 TEST(MessageSuiteTest, MessagesReachTheEffectsHost) {

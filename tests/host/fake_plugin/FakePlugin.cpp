@@ -1,11 +1,17 @@
 // A small image-effect plug-in for testing the host: it describes itself
-// through every suite the host offers, can be told to fail any action, and
-// reports what it saw.
+// through every suite the host offers, renders a pattern made of its source,
+// can be told to fail any action or to misbehave, and reports what it saw.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "FakeDeviceCopy.h"
 #include "FakePluginControl.h"
 #include "ofx/api/ofx_api.h"
 
@@ -19,9 +25,10 @@ const OfxPropertySuiteV1* g_properties = nullptr;
 const OfxImageEffectSuiteV1* g_effects = nullptr;
 const OfxParameterSuiteV1* g_params = nullptr;
 const OfxParametricParameterSuiteV1* g_parametric = nullptr;
+const OfxMessageSuiteV1* g_messages = nullptr;
 
 void resetState() {
-    g_control = FakePluginControl{1, kOfxStatOK, "", kOfxStatOK};
+    g_control = FakePluginControl{1, kOfxStatOK, "", kOfxStatOK, "", "", 0, 0};
     g_report = FakePluginReport{};
     g_report.curveStatus = kOfxStatOK;
 }
@@ -34,6 +41,10 @@ void expectOk(OfxStatus status, const char* what) {
                           status);
         }
     }
+}
+
+void expectTrue(bool condition, const char* what) {
+    expectOk(condition ? kOfxStatOK : kOfxStatFailed, what);
 }
 
 void setString(OfxPropertySetHandle set, const char* name, const char* value, int index = 0) {
@@ -69,8 +80,9 @@ OfxStatus load() {
     g_report.parametricSuiteFetched = g_parametric != nullptr;
     g_report.drawSuiteFetched = fetch(kOfxDrawSuite, 1) != nullptr;
     g_report.messageSuiteV2Fetched = fetch(kOfxMessageSuite, 2) != nullptr;
+    g_messages = static_cast<const OfxMessageSuiteV1*>(fetch(kOfxMessageSuite, 1));
     const bool required = g_properties && g_effects && g_params && fetch(kOfxMemorySuite, 1) &&
-                          fetch(kOfxMultiThreadSuite, 1) && fetch(kOfxMessageSuite, 1);
+                          fetch(kOfxMultiThreadSuite, 1) && g_messages;
     return required ? kOfxStatOK : kOfxStatErrMissingHostFeature;
 }
 
@@ -83,9 +95,11 @@ OfxStatus describe(OfxImageEffectHandle effect) {
     setString(props, kOfxImageEffectPropSupportedContexts, kOfxImageEffectContextFilter, 0);
     setString(props, kOfxImageEffectPropSupportedContexts, kOfxImageEffectContextGeneral, 1);
     setString(props, kOfxImageEffectPropSupportedPixelDepths, kOfxBitDepthFloat, 0);
+    setString(props, kOfxImageEffectPropSupportedPixelDepths, kOfxBitDepthByte, 1);
     setInt(props, kOfxImageEffectPropSupportsTiles, 0);
     setInt(props, kOfxImageEffectPluginPropHostFrameThreading, 0);
     setString(props, kOfxImageEffectPropCudaRenderSupported, "true");
+    setString(props, kOfxImageEffectPropCudaStreamSupported, "true");
     setString(props, kOfxImageEffectPropNoSpatialAwareness, "false");
     expectOk(g_properties->propSetPointer(props, kOfxImageEffectPluginPropOverlayInteractV1, 0,
                                           reinterpret_cast<void*>(&overlayEntry)),
@@ -186,8 +200,236 @@ OfxStatus createInstance(OfxImageEffectHandle effect) {
     return kOfxStatOK;
 }
 
+// ---- Rendering ----
+
+std::string getString(OfxPropertySetHandle set, const char* name) {
+    char* value = nullptr;
+    expectOk(g_properties->propGetString(set, name, 0, &value), name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+double getDouble(OfxPropertySetHandle set, const char* name, int index = 0) {
+    double value = 0.0;
+    expectOk(g_properties->propGetDouble(set, name, index, &value), name);
+    return value;
+}
+
+int getInt(OfxPropertySetHandle set, const char* name) {
+    int value = 0;
+    expectOk(g_properties->propGetInt(set, name, 0, &value), name);
+    return value;
+}
+
+OfxRectI getRect(OfxPropertySetHandle set, const char* name) {
+    int corners[4] = {0, 0, 0, 0};
+    expectOk(g_properties->propGetIntN(set, name, 4, corners), name);
+    return {corners[0], corners[1], corners[2], corners[3]};
+}
+
+// One RGBA image as the plug-in addresses it: float or byte components.
+struct ImageView {
+    unsigned char* data = nullptr;
+    OfxRectI bounds{0, 0, 0, 0};
+    int rowBytes = 0;
+    int componentBytes = 4;
+    std::string depth;
+    // A device image's bytes, copied to host memory.
+    void* device = nullptr;
+    std::vector<unsigned char> copy;
+
+    unsigned char* at(int x, int y) const {
+        return data + static_cast<std::ptrdiff_t>(y - bounds.y1) * rowBytes +
+               static_cast<std::ptrdiff_t>(x - bounds.x1) * 4 * componentBytes;
+    }
+    bool contains(int x, int y) const {
+        return x >= bounds.x1 && x < bounds.x2 && y >= bounds.y1 && y < bounds.y2;
+    }
+    void read(int x, int y, float* rgba) const {
+        const unsigned char* pixel = at(x, y);
+        if (componentBytes == 4) {
+            std::memcpy(rgba, pixel, 4 * sizeof(float));
+            return;
+        }
+        for (int c = 0; c < 4; ++c) {
+            rgba[c] = static_cast<float>(pixel[c]) / 255.0f;
+        }
+    }
+    void write(int x, int y, const float* rgba) const {
+        unsigned char* pixel = at(x, y);
+        if (componentBytes == 4) {
+            std::memcpy(pixel, rgba, 4 * sizeof(float));
+            return;
+        }
+        for (int c = 0; c < 4; ++c) {
+            const float clamped = std::min(std::max(rgba[c], 0.0f), 1.0f);
+            pixel[c] = static_cast<unsigned char>(std::lround(clamped * 255.0f));
+        }
+    }
+};
+
+// Reads an image's properties, checking them against its clip and the
+// render's arguments. False for a depth the plug-in cannot render.
+bool viewImage(OfxPropertySetHandle image, OfxImageClipHandle clip, ImageView& view) {
+    OfxPropertySetHandle clipProps = nullptr;
+    expectOk(g_effects->clipGetPropertySet(clip, &clipProps), "clip properties");
+    expectTrue(getString(image, kOfxPropType) == kOfxTypeImage, "image type");
+    view.depth = getString(image, kOfxImageEffectPropPixelDepth);
+    expectTrue(view.depth == getString(clipProps, kOfxImageEffectPropPixelDepth), "image depth");
+    expectTrue(getString(image, kOfxImageEffectPropComponents) ==
+                   getString(clipProps, kOfxImageEffectPropComponents),
+               "image components");
+    expectTrue(getDouble(image, kOfxImagePropPixelAspectRatio) ==
+                   getDouble(clipProps, kOfxImagePropPixelAspectRatio),
+               "image pixel aspect ratio");
+    expectTrue(getDouble(image, kOfxImageEffectPropRenderScale, 0) == 1.0 &&
+                   getDouble(image, kOfxImageEffectPropRenderScale, 1) == 1.0,
+               "image render scale");
+    expectTrue(getString(image, kOfxImagePropField) == kOfxImageFieldNone, "image field");
+    expectTrue(!getString(image, kOfxImagePropUniqueIdentifier).empty(), "image identifier");
+    expectTrue(!getString(image, kOfxImageEffectPropPreMultiplication).empty(), "image premult");
+    view.bounds = getRect(image, kOfxImagePropBounds);
+    const OfxRectI region = getRect(image, kOfxImagePropRegionOfDefinition);
+    expectTrue(view.bounds.x1 >= region.x1 && view.bounds.y1 >= region.y1 &&
+                   view.bounds.x2 <= region.x2 && view.bounds.y2 <= region.y2,
+               "image bounds inside its region of definition");
+    void* data = nullptr;
+    expectOk(g_properties->propGetPointer(image, kOfxImagePropData, 0, &data), "image data");
+    view.data = static_cast<unsigned char*>(data);
+    view.rowBytes = getInt(image, kOfxImagePropRowBytes);
+    if (view.depth != kOfxBitDepthFloat && view.depth != kOfxBitDepthByte) {
+        return false;
+    }
+    view.componentBytes = view.depth == kOfxBitDepthFloat ? 4 : 1;
+    const int packed = (view.bounds.x2 - view.bounds.x1) * 4 * view.componentBytes;
+    expectTrue(view.data != nullptr && std::abs(view.rowBytes) >= packed, "image row bytes");
+    return true;
+}
+
+// Device images (positive row bytes) are worked on in host copies.
+bool copyFromDevice(ImageView& view, void* stream) {
+    view.device = view.data;
+    view.copy.resize(static_cast<std::size_t>(view.rowBytes) *
+                     static_cast<std::size_t>(view.bounds.y2 - view.bounds.y1));
+    view.data = view.copy.data();
+    return view.rowBytes > 0 &&
+           fakeCopyFromDevice(view.copy.data(), view.device, view.copy.size(), stream);
+}
+
+OfxStatus refuse(OfxImageEffectHandle effect, OfxStatus status, const char* format,
+                 const char* detail) {
+    g_messages->message(effect, kOfxMessageError, "", format, detail);
+    return status;
+}
+
+// Renders the window of the output from the source (may be null).
+OfxStatus paint(OfxImageEffectHandle effect, OfxPropertySetHandle inArgs,
+                OfxPropertySetHandle outputImage, OfxImageClipHandle outputClip,
+                OfxPropertySetHandle sourceImage, OfxImageClipHandle sourceClip) {
+    const double time = getDouble(inArgs, kOfxPropTime);
+    const OfxRectI window = getRect(inArgs, kOfxImageEffectPropRenderWindow);
+    void* stream = nullptr;
+    g_properties->propGetPointer(inArgs, kOfxImageEffectPropCudaStream, 0, &stream);
+    g_report.cudaStreamGiven = stream != nullptr;
+    ImageView output;
+    ImageView source;
+    if (!viewImage(outputImage, outputClip, output)) {
+        return refuse(effect, kOfxStatErrUnsupported, "Fake Effect cannot render %s images",
+                      output.depth.c_str());
+    }
+    if (sourceImage != nullptr && !viewImage(sourceImage, sourceClip, source)) {
+        return refuse(effect, kOfxStatErrUnsupported, "Fake Effect cannot read %s images",
+                      source.depth.c_str());
+    }
+    g_report.outputRowBytes = output.rowBytes;
+    if (g_report.cudaEnabled && (!copyFromDevice(output, stream) ||
+                                 (sourceImage != nullptr && !copyFromDevice(source, stream)))) {
+        return refuse(effect, kOfxStatGPURenderFailed, "Fake Effect %s",
+                      "cannot copy device images");
+    }
+    OfxParamSetHandle params = nullptr;
+    OfxParamHandle gainParam = nullptr;
+    double gain = 0.0;
+    expectOk(g_effects->getParamSet(effect, &params), "render param set");
+    expectOk(g_params->paramGetHandle(params, "gain", &gainParam, nullptr), "render gain");
+    expectOk(g_params->paramGetValueAtTime(gainParam, time, &gain), "render gain value");
+
+    const int y1 = std::max(window.y1, output.bounds.y1);
+    const int y2 = std::min(window.y2, output.bounds.y2);
+    const int x1 = std::max(window.x1, output.bounds.x1);
+    const int x2 = std::min(window.x2, output.bounds.x2);
+    for (int y = y1; y < y2; ++y) {
+        for (int x = x1; x < x2; ++x) {
+            float in[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            if (sourceImage != nullptr && source.contains(x, y)) {
+                source.read(x, y, in);
+            }
+            float out[4];
+            fakeRenderPixel(in, x, y, time, gain, out);
+            output.write(x, y, out);
+        }
+        if (g_control.writePastRows) {
+            *output.at(output.bounds.x2, y) = 0x5a;
+        }
+    }
+    if (g_report.cudaEnabled &&
+        !fakeCopyToDevice(output.device, output.copy.data(), output.copy.size(), stream)) {
+        return refuse(effect, kOfxStatGPURenderFailed, "Fake Effect %s",
+                      "cannot copy the output to the device");
+    }
+    return kOfxStatOK;
+}
+
+OfxStatus render(OfxImageEffectHandle effect, OfxPropertySetHandle inArgs) {
+    ++g_report.renders;
+    g_report.renderTime = getDouble(inArgs, kOfxPropTime);
+    g_report.renderWindow = getRect(inArgs, kOfxImageEffectPropRenderWindow);
+    g_report.cudaEnabled = getInt(inArgs, kOfxImageEffectPropCudaEnabled);
+    OfxImageClipHandle outputClip = nullptr;
+    OfxImageClipHandle sourceClip = nullptr;
+    expectOk(g_effects->clipGetHandle(effect, kOfxImageEffectOutputClipName, &outputClip, nullptr),
+             "render Output");
+    const bool hasSource = g_effects->clipGetHandle(effect, kOfxImageEffectSimpleSourceClipName,
+                                                    &sourceClip, nullptr) == kOfxStatOK;
+    OfxPropertySetHandle output = nullptr;
+    OfxPropertySetHandle source = nullptr;
+    if (g_effects->clipGetImage(outputClip, g_report.renderTime, nullptr, &output) != kOfxStatOK) {
+        return kOfxStatFailed;
+    }
+    // No source image reads as transparent black.
+    if (hasSource &&
+        g_effects->clipGetImage(sourceClip, g_report.renderTime, nullptr, &source) != kOfxStatOK) {
+        source = nullptr;
+    }
+    const OfxStatus status = paint(effect, inArgs, output, outputClip, source, sourceClip);
+    expectOk(g_effects->clipReleaseImage(output), "release Output");
+    if (source != nullptr && !g_control.leakSourceImage) {
+        expectOk(g_effects->clipReleaseImage(source), "release Source");
+    }
+    return status;
+}
+
+OfxStatus clipPreferences(OfxPropertySetHandle outArgs) {
+    if (g_control.preferredDepth[0] == '\0') {
+        return kOfxStatReplyDefault;
+    }
+    for (const char* clip : {kOfxImageEffectSimpleSourceClipName, kOfxImageEffectOutputClipName}) {
+        // The general context has no Source, so its property may be missing.
+        const std::string name = std::string("OfxImageClipPropDepth_") + clip;
+        g_properties->propSetString(outArgs, name.c_str(), 0, g_control.preferredDepth);
+    }
+    return kOfxStatOK;
+}
+
+OfxStatus isIdentity(OfxPropertySetHandle outArgs) {
+    if (g_control.identityClip[0] == '\0') {
+        return kOfxStatReplyDefault;
+    }
+    setString(outArgs, kOfxPropName, g_control.identityClip);
+    return kOfxStatOK;
+}
+
 OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                    OfxPropertySetHandle) {
+                    OfxPropertySetHandle outArgs) {
     if (std::strcmp(action, g_control.failingAction) == 0) {
         return g_control.failingStatus;
     }
@@ -211,6 +453,23 @@ OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle
     if (std::strcmp(action, kOfxActionUnload) == 0) {
         ++g_report.unloads;
         return kOfxStatOK;
+    }
+    if (std::strcmp(action, kOfxImageEffectActionGetClipPreferences) == 0) {
+        return clipPreferences(outArgs);
+    }
+    if (std::strcmp(action, kOfxImageEffectActionIsIdentity) == 0) {
+        return isIdentity(outArgs);
+    }
+    if (std::strcmp(action, kOfxImageEffectActionBeginSequenceRender) == 0) {
+        ++g_report.sequenceBegins;
+        return kOfxStatOK;
+    }
+    if (std::strcmp(action, kOfxImageEffectActionEndSequenceRender) == 0) {
+        ++g_report.sequenceEnds;
+        return kOfxStatOK;
+    }
+    if (std::strcmp(action, kOfxImageEffectActionRender) == 0) {
+        return render(effect, inArgs);
     }
     return kOfxStatReplyDefault;
 }

@@ -1,0 +1,57 @@
+#include "ImageFile.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "ExrFile.h"
+#include "HostError.h"
+#include "PngFile.h"
+#include "util/AsciiLower.h"
+
+namespace ofxhost {
+
+namespace {
+
+struct FileKind {
+    const char* extension;
+    RgbaImage (*read)(const std::string& path);
+    void (*write)(const std::string& path, const RgbaImage& picture);
+};
+
+constexpr FileKind kFileKinds[] = {{".exr", readExrFile, writeExrFile},
+                                   {".png", readPngFile, writePngFile}};
+
+const FileKind* findKind(const std::string& path) {
+    const std::string name = asciiLower(path);
+    const auto found =
+        std::find_if(std::begin(kFileKinds), std::end(kFileKinds), [&](const FileKind& kind) {
+            const std::string extension = kind.extension;
+            return name.size() > extension.size() &&
+                   name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+        });
+    return found == std::end(kFileKinds) ? nullptr : found;
+}
+
+const FileKind& requireKind(const std::string& path) {
+    const FileKind* kind = findKind(path);
+    if (kind == nullptr) {
+        throw HostError(path + ": not an image file this host knows (.exr or .png)");
+    }
+    return *kind;
+}
+
+}  // namespace
+
+bool knownImageFileName(const std::string& path) {
+    return findKind(path) != nullptr;
+}
+
+RgbaImage readImageFile(const std::string& path) {
+    return requireKind(path).read(path);
+}
+
+void writeImageFile(const std::string& path, const RgbaImage& picture) {
+    requireKind(path).write(path, picture);
+}
+
+}  // namespace ofxhost

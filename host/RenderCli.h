@@ -1,0 +1,15 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "RenderCommand.h"
+
+namespace ofxhost {
+
+// Adds the `render` subcommand with its own options (source, output, frames,
+// render window, host switches) to the command line; the options shared with
+// the other instance commands are added by the caller. What is given lands
+// in `request`.
+CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request);
+
+}  // namespace ofxhost

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace ofxhost {
+
+// The widest and tallest picture the host works with.
+constexpr int kMaxImageSide = 32768;
+
+// A picture as the host keeps it: RGBA, one float per component, rows packed
+// and stored as OFX images store them, the bottom row first (y up). Image
+// files store the top row first; reading and writing them turns the rows.
+class RgbaImage {
+  public:
+    RgbaImage() = default;
+    // Transparent black.
+    RgbaImage(int width, int height)
+        : _width(width),
+          _height(height),
+          _pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {}
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool empty() const { return _pixels.empty(); }
+
+    // The four components of pixel (x, y), y counted from the bottom row.
+    float* at(int x, int y) { return &_pixels[index(x, y)]; }
+    const float* at(int x, int y) const { return &_pixels[index(x, y)]; }
+    std::vector<float>& pixels() { return _pixels; }
+    const std::vector<float>& pixels() const { return _pixels; }
+
+  private:
+    std::size_t index(int x, int y) const {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                static_cast<std::size_t>(x)) *
+               4;
+    }
+
+    int _width = 0;
+    int _height = 0;
+    std::vector<float> _pixels;
+};
+
+}  // namespace ofxhost
