@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "definition/DefinitionError.h"
 #include "util/Logger.h"
 
 XMLEffectDefinition::XMLEffectDefinition() {
@@ -37,11 +38,14 @@ void XMLEffectDefinition::reset() {
     _overlayCoordSystem = OverlayCoordSystem::uv;
     _lastError.clear();
     _lastErrorOffset = -1;
+    _lastErrorWhere.clear();
 }
 
-void XMLEffectDefinition::fail(const std::string& message, std::ptrdiff_t offset) {
+void XMLEffectDefinition::fail(const std::string& message, std::ptrdiff_t offset,
+                               const std::string& where) {
     _lastError = message;
     _lastErrorOffset = offset;
+    _lastErrorWhere = where;
 }
 
 bool XMLEffectDefinition::parseFromEmbeddedXML(const char* text) {
@@ -87,8 +91,8 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* text) {
         }
         const pugi::xml_node pipeline = effect.child("pipeline");
         if (!pipeline) {
-            throw std::runtime_error(
-                "Effect must have a <pipeline> section with <process> children");
+            throw DefinitionError("Effect must have a <pipeline> section with <process> children",
+                                  effect);
         }
         parsePipeline(pipeline);
         log->logMessage(LogLevel::Info, "Parsed %zu processes from <pipeline> section",
@@ -99,6 +103,10 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* text) {
         if (const pugi::xml_node overlays = effect.child("overlays")) {
             parseOverlays(overlays);
         }
+    } catch (const DefinitionError& e) {
+        log->logMessage(LogLevel::Error, "Failed to parse embedded XML: %s", e.what());
+        fail(e.what(), e.offset(), e.where());
+        return false;
     } catch (const std::exception& e) {
         log->logMessage(LogLevel::Error, "Failed to parse embedded XML: %s", e.what());
         fail(e.what());

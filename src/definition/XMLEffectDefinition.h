@@ -157,6 +157,11 @@ class XMLEffectDefinition {
         std::vector<OverlayDef> children;
     };
 
+    // Controls nest one level in practice (an arrow on a point); deeper
+    // elements are skipped, which keeps a hostile document from exhausting the
+    // stack in every recursive walk over the records.
+    static constexpr int MAX_OVERLAY_NESTING = 32;
+
     XMLEffectDefinition();
     ~XMLEffectDefinition();
     XMLEffectDefinition(const XMLEffectDefinition&) = delete;
@@ -170,9 +175,12 @@ class XMLEffectDefinition {
     // Text of the last failed load (empty after a success), without the log's
     // prefix, for tools that report it themselves.
     const std::string& lastError() const { return _lastError; }
-    // Byte offset of the last failure in the text when it was an XML syntax
-    // error; -1 otherwise.
+    // Byte offset in the text of the element or attribute where the last load
+    // failed; -1 when it has none (a null text, a missing effect element).
     std::ptrdiff_t lastErrorOffset() const { return _lastErrorOffset; }
+    // What the failing attribute was, when the text alone does not say
+    // ("parameter 'center', attribute 'min'"); empty otherwise.
+    const std::string& lastErrorWhere() const { return _lastErrorWhere; }
 
     std::string getName() const { return _name; }
     std::string getCategory() const { return _category; }
@@ -216,12 +224,17 @@ class XMLEffectDefinition {
     static OverlayColorDef parseOverlayColor(const std::string& text);
     // The element name of an overlay type.
     static const char* overlayTypeName(OverlayType type);
+    // The overlay type of an element name (exact); false for other names.
+    static bool findOverlayType(const char* name, OverlayType& type);
+    // Whether an element of that name nested in an overlay becomes a child.
+    static bool isNestableOverlay(const char* name);
 
   private:
     void reset();
-    void fail(const std::string& message, std::ptrdiff_t offset = -1);
+    void fail(const std::string& message, std::ptrdiff_t offset = -1,
+              const std::string& where = std::string());
 
-    // Section parsers; each throws std::runtime_error with a fixed text.
+    // Section parsers; each throws DefinitionError with a fixed text.
     void parseMetadata(const pugi::xml_node& effect);
     void parseInputs(const pugi::xml_node& inputs);
     void parseResources(const pugi::xml_node& resources);
@@ -232,7 +245,8 @@ class XMLEffectDefinition {
     void parseOverlays(const pugi::xml_node& overlays);
 
     UIParameterDef parseParameterReference(const pugi::xml_node& reference) const;
-    void requireDeclaredParameter(const std::string& name) const;
+    // `name`, found at `node`, must be a declared parameter.
+    void requireDeclaredParameter(const std::string& name, const pugi::xml_node& node) const;
 
     std::unique_ptr<pugi::xml_document> _document;
     std::string _name;
@@ -256,4 +270,5 @@ class XMLEffectDefinition {
 
     std::string _lastError;
     std::ptrdiff_t _lastErrorOffset = -1;
+    std::string _lastErrorWhere;
 };

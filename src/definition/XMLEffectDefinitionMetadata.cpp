@@ -2,8 +2,7 @@
 // resources sections.
 #include <pugixml.hpp>
 
-#include <stdexcept>
-
+#include "definition/DefinitionError.h"
 #include "definition/XMLEffectDefinition.h"
 #include "util/Logger.h"
 
@@ -12,10 +11,10 @@ void XMLEffectDefinition::parseMetadata(const pugi::xml_node& effect) {
     _category = effect.attribute("category").as_string();
     _debugLevel = effect.attribute("debug_level").as_string("none");
     if (_name.empty()) {
-        throw std::runtime_error("Effect must have a name attribute");
+        throw DefinitionError("Effect must have a name attribute", effect);
     }
     if (_category.empty()) {
-        throw std::runtime_error("Effect must have a category attribute");
+        throw DefinitionError("Effect must have a category attribute", effect);
     }
     _version = effect.attribute("version").as_string();
     _supportsTimeline = effect.attribute("supports_timeline").as_bool(false);
@@ -59,7 +58,7 @@ void XMLEffectDefinition::parseInputs(const pugi::xml_node& inputs) {
         }
 
         if (input.name.empty()) {
-            throw std::runtime_error("Input source must have a name attribute");
+            throw DefinitionError("Input source must have a name attribute", source);
         }
         if (input.label.empty()) {
             input.label = input.name;
@@ -83,10 +82,10 @@ void XMLEffectDefinition::parseResources(const pugi::xml_node& resources) {
         resource.wrap = texture.attribute("wrap").as_string("mirror");
 
         if (resource.name.empty()) {
-            throw std::runtime_error("Resource texture must have a name attribute");
+            throw DefinitionError("Resource texture must have a name attribute", texture);
         }
         if (resource.file.empty()) {
-            throw std::runtime_error("Resource texture must have a file attribute");
+            throw DefinitionError("Resource texture must have a file attribute", texture);
         }
 
         // Unknown settings fall back to the defaults rather than failing the effect.

@@ -24,31 +24,11 @@ constexpr OverlayTypeName OVERLAY_TYPE_NAMES[] = {
     {"qualifier", OverlayType::qualifier},
 };
 
-// Controls nest one level in practice (an arrow on a point); the bound keeps
-// a hostile document from exhausting the stack here and in every later
-// recursive walk over the records.
-constexpr int MAX_OVERLAY_NESTING = 32;
-
-bool findOverlayType(const char* name, OverlayType& type) {
-    for (const OverlayTypeName& entry : OVERLAY_TYPE_NAMES) {
-        if (std::strcmp(entry.name, name) == 0) {
-            type = entry.type;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isNestableOverlay(const char* name) {
-    return std::strcmp(name, "vector") == 0 || std::strcmp(name, "radius") == 0 ||
-           std::strcmp(name, "scale2d") == 0;
-}
-
 // Fills `overlay` from `node`; an unknown element name leaves the defaults
 // (and so an empty param, which keeps it out of the top-level list).
 void parseOverlayDef(const pugi::xml_node& node, OverlayDef& overlay, int depth) {
     Logger* log = Logger::getInstance();
-    if (!findOverlayType(node.name(), overlay.type)) {
+    if (!XMLEffectDefinition::findOverlayType(node.name(), overlay.type)) {
         log->logMessage(LogLevel::Info, "Unknown overlay type '%s', skipping", node.name());
         return;
     }
@@ -64,12 +44,13 @@ void parseOverlayDef(const pugi::xml_node& node, OverlayDef& overlay, int depth)
     overlay.fixedMagnitude = attributeFloat(node.attribute("fixed_magnitude"), 0.1f);
 
     for (const pugi::xml_node childNode : node.children()) {
-        if (childNode.type() != pugi::node_element || !isNestableOverlay(childNode.name())) {
+        if (childNode.type() != pugi::node_element ||
+            !XMLEffectDefinition::isNestableOverlay(childNode.name())) {
             continue;
         }
-        if (depth >= MAX_OVERLAY_NESTING) {
+        if (depth >= XMLEffectDefinition::MAX_OVERLAY_NESTING) {
             log->logMessage(LogLevel::Info, "Overlay nested deeper than %d levels, skipping '%s'",
-                            MAX_OVERLAY_NESTING, childNode.name());
+                            XMLEffectDefinition::MAX_OVERLAY_NESTING, childNode.name());
             continue;
         }
         OverlayDef child;
@@ -82,6 +63,21 @@ void parseOverlayDef(const pugi::xml_node& node, OverlayDef& overlay, int depth)
 }
 
 }  // namespace
+
+bool XMLEffectDefinition::findOverlayType(const char* name, OverlayType& type) {
+    for (const OverlayTypeName& entry : OVERLAY_TYPE_NAMES) {
+        if (std::strcmp(entry.name, name) == 0) {
+            type = entry.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XMLEffectDefinition::isNestableOverlay(const char* name) {
+    return std::strcmp(name, "vector") == 0 || std::strcmp(name, "radius") == 0 ||
+           std::strcmp(name, "scale2d") == 0;
+}
 
 const char* XMLEffectDefinition::overlayTypeName(OverlayType type) {
     for (const OverlayTypeName& entry : OVERLAY_TYPE_NAMES) {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "definition/DefinitionError.h"
 #include "definition/DefinitionNumbers.h"
 #include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
@@ -16,12 +17,23 @@ using ParameterDef = XMLEffectDefinition::ParameterDef;
 using ParameterComponentDef = XMLEffectDefinition::ParameterComponentDef;
 using ParameterOptionDef = XMLEffectDefinition::ParameterOptionDef;
 
-// Throws std::invalid_argument or std::out_of_range ("stod") on a piece that
-// is not a number: a broken list fails the definition.
-std::vector<double> parseNumberList(const std::string& text) {
+// One piece of the list in attribute `name` of parameter `node`. A piece that
+// does not begin with a number, or is out of range, fails the definition with
+// the conversion's own text ("stod"), located at the attribute.
+double listNumber(const std::string& piece, const pugi::xml_node& node, const char* name) {
+    try {
+        return stodInCLocale(piece);
+    } catch (const std::exception& error) {
+        throw DefinitionError(error.what(), node, node.attribute(name),
+                              "parameter '" + std::string(node.attribute("name").as_string()) +
+                                  "', attribute '" + name + "'");
+    }
+}
+
+std::vector<double> parseNumberList(const pugi::xml_node& node, const char* name) {
     std::vector<double> numbers;
-    for (const std::string& piece : splitText(text, ',')) {
-        numbers.push_back(stodInCLocale(piece));
+    for (const std::string& piece : splitText(node.attribute(name).as_string(), ',')) {
+        numbers.push_back(listNumber(piece, node, name));
     }
     return numbers;
 }
@@ -41,7 +53,7 @@ void readChoice(const pugi::xml_node& node, ParameterDef& parameter) {
         ParameterOptionDef option;
         option.value = optionNode.attribute("value").as_string();
         if (option.value.empty()) {
-            throw std::runtime_error("Option must have a value attribute");
+            throw DefinitionError("Option must have a value attribute", optionNode);
         }
         option.label = optionNode.attribute("label").as_string(option.value.c_str());
         parameter.options.push_back(option);
@@ -50,13 +62,13 @@ void readChoice(const pugi::xml_node& node, ParameterDef& parameter) {
 
 void readComponentList(const pugi::xml_node& node, ParameterDef& parameter) {
     const std::vector<std::string> defaults = splitText(node.attribute("default").as_string(), ',');
-    const std::vector<double> minima = parseNumberList(node.attribute("min").as_string());
-    const std::vector<double> maxima = parseNumberList(node.attribute("max").as_string());
+    const std::vector<double> minima = parseNumberList(node, "min");
+    const std::vector<double> maxima = parseNumberList(node, "max");
     const ParameterTypeInfo& type = parameterTypeInfo(parameter.type);
     for (std::size_t i = 0; i < type.componentCount() && i < defaults.size(); ++i) {
         ParameterComponentDef component;
         component.name = type.componentName(i);
-        component.defaultValue = stodInCLocale(defaults[i]);
+        component.defaultValue = listNumber(defaults[i], node, "default");
         component.minValue = i < minima.size() ? minima[i] : 0.0;
         component.maxValue = i < maxima.size() ? maxima[i] : 1.0;
         component.increment = 0.01;
@@ -75,7 +87,7 @@ void readComponents(const pugi::xml_node& node, ParameterDef& parameter) {
         ParameterComponentDef component;
         component.name = componentNode.attribute("name").as_string();
         if (component.name.empty()) {
-            throw std::runtime_error("Component must have a name attribute");
+            throw DefinitionError("Component must have a name attribute", componentNode);
         }
         component.defaultValue = attributeDouble(componentNode.attribute("default"), 0.0);
         component.minValue = attributeDouble(componentNode.attribute("min"), 0.0);
@@ -89,11 +101,11 @@ ParameterDef parseParameter(const pugi::xml_node& node) {
     ParameterDef parameter;
     parameter.name = node.attribute("name").as_string();
     if (parameter.name.empty()) {
-        throw std::runtime_error("Parameter must have a name attribute");
+        throw DefinitionError("Parameter must have a name attribute", node);
     }
     parameter.type = node.attribute("type").as_string();
     if (parameter.type.empty()) {
-        throw std::runtime_error("Parameter must have a type attribute");
+        throw DefinitionError("Parameter must have a type attribute", node);
     }
     parameter.label = node.attribute("label").as_string();
     if (parameter.label.empty()) {
@@ -144,9 +156,10 @@ void XMLEffectDefinition::parseParameters(const pugi::xml_node& parameters) {
     }
 }
 
-void XMLEffectDefinition::requireDeclaredParameter(const std::string& name) const {
+void XMLEffectDefinition::requireDeclaredParameter(const std::string& name,
+                                                   const pugi::xml_node& node) const {
     if (_parameterIndex.find(name) == _parameterIndex.end()) {
-        throw std::runtime_error("Referenced parameter does not exist: " + name);
+        throw DefinitionError("Referenced parameter does not exist: " + name, node);
     }
 }
 
@@ -155,9 +168,9 @@ XMLEffectDefinition::UIParameterDef XMLEffectDefinition::parseParameterReference
     UIParameterDef parameter;
     parameter.name = reference.text().as_string();
     if (parameter.name.empty()) {
-        throw std::runtime_error("Parameter reference cannot be empty");
+        throw DefinitionError("Parameter reference cannot be empty", reference);
     }
-    requireDeclaredParameter(parameter.name);
+    requireDeclaredParameter(parameter.name, reference);
     return parameter;
 }
 
@@ -168,20 +181,20 @@ void XMLEffectDefinition::parseUI(const pugi::xml_node& ui) {
         UIGroupDef group;
         group.name = groupNode.attribute("name").as_string();
         if (group.name.empty()) {
-            throw std::runtime_error("group must have a name attribute");
+            throw DefinitionError("group must have a name attribute", groupNode);
         }
         group.tooltip = groupNode.attribute("tooltip").as_string();
         group.open = groupNode.attribute("open").as_bool(true);
         if (!groupNode.child("column") && !groupNode.child("parameter")) {
-            throw std::runtime_error(
-                "group must contain either columns or direct parameter references");
+            throw DefinitionError(
+                "group must contain either columns or direct parameter references", groupNode);
         }
 
         for (const pugi::xml_node columnNode : groupNode.children("column")) {
             UIColumnDef column;
             column.name = columnNode.attribute("name").as_string();
             if (column.name.empty()) {
-                throw std::runtime_error("Column must have a name attribute");
+                throw DefinitionError("Column must have a name attribute", columnNode);
             }
             column.tooltip = columnNode.attribute("tooltip").as_string();
             for (const pugi::xml_node reference : columnNode.children("parameter")) {

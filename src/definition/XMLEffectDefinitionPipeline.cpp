@@ -2,8 +2,8 @@
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <stdexcept>
 
+#include "definition/DefinitionError.h"
 #include "definition/DefinitionNumbers.h"
 #include "definition/XMLEffectDefinition.h"
 #include "util/Logger.h"
@@ -57,19 +57,21 @@ void XMLEffectDefinition::parseIdentityConditions(const pugi::xml_node& conditio
     for (const pugi::xml_node conditionNode : conditions.children("condition")) {
         const pugi::xml_node parameterNode = conditionNode.child("parameter");
         if (!parameterNode) {
-            throw std::runtime_error("Condition must have a parameter element");
+            throw DefinitionError("Condition must have a parameter element", conditionNode);
         }
         IdentityConditionDef condition;
         condition.parameter = parameterNode.attribute("name").as_string();
         if (condition.parameter.empty()) {
-            throw std::runtime_error("Parameter in condition must have a name attribute");
+            throw DefinitionError("Parameter in condition must have a name attribute",
+                                  parameterNode);
         }
         condition.op = parameterNode.attribute("operator").as_string();
         if (condition.op.empty()) {
-            throw std::runtime_error("Parameter in condition must have an operator attribute");
+            throw DefinitionError("Parameter in condition must have an operator attribute",
+                                  parameterNode);
         }
         condition.value = attributeDouble(parameterNode.attribute("value"), 0.0);
-        requireDeclaredParameter(condition.parameter);
+        requireDeclaredParameter(condition.parameter, parameterNode);
         _identityConditions.push_back(condition);
     }
 }

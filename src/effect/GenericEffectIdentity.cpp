@@ -2,6 +2,7 @@
 // parameter against a constant; the first that holds passes the first input
 // through unchanged.
 
+#include "definition/IdentityOperators.h"
 #include "effect/GenericEffect.h"
 #include "util/Logger.h"
 
@@ -39,28 +40,11 @@ bool GenericEffect::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*&
 
 bool GenericEffect::evaluateIdentityCondition(
     const XMLEffectDefinition::IdentityConditionDef& condition, double time) {
-    const double v = getParameterValue(condition.parameter, time).asDouble();
-    const double c = condition.value;
-    const std::string& op = condition.op;
-    if (op == "lessEqual") {
-        return v <= c;
-    }
-    if (op == "equal") {
-        return v == c;
-    }
-    if (op == "lessThan") {
-        return v < c;
-    }
-    if (op == "greaterThan") {
-        return v > c;
-    }
-    if (op == "greaterEqual") {
-        return v >= c;
-    }
-    if (op == "notEqual") {
-        return v != c;
+    const double value = getParameterValue(condition.parameter, time).asDouble();
+    if (const std::optional<IdentityOperator> op = identityOperator(condition.op)) {
+        return identityHolds(*op, value, condition.value);
     }
     Logger::getInstance()->logMessage(LogLevel::Debug, "WARNING: Unknown identity operator: %s",
-                                      op.c_str());
+                                      condition.op.c_str());
     return false;
 }

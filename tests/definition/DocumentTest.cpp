@@ -49,6 +49,8 @@ struct LoadFailureCase {
     const char* what;
     std::string text;
     std::string error;
+    // The element the error points at; null: no place in the text.
+    const char* at;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -62,31 +64,36 @@ TEST_P(LoadFailureTest, FailsWithItsMessage) {
     const auto loaded = loadDefinition(GetParam().text);
     EXPECT_FALSE(loaded.ok);
     EXPECT_EQ(loaded->lastError(), GetParam().error);
-    EXPECT_EQ(loaded->lastErrorOffset(), -1);
+    const std::ptrdiff_t at =
+        GetParam().at == nullptr
+            ? -1
+            : static_cast<std::ptrdiff_t>(GetParam().text.find(std::string("<") + GetParam().at)) +
+                  1;
+    EXPECT_EQ(loaded->lastErrorOffset(), at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Document, LoadFailureTest,
     ::testing::Values(
         LoadFailureCase{"root_not_effect", "<filter name=\"a\" category=\"b\"><pipeline/></filter>",
-                        "Embedded XML does not contain an effect element"},
+                        "Embedded XML does not contain an effect element", nullptr},
         LoadFailureCase{"no_pipeline", "<effect name=\"a\" category=\"b\"/>",
-                        "Effect must have a <pipeline> section with <process> children"},
+                        "Effect must have a <pipeline> section with <process> children", "effect"},
         LoadFailureCase{"no_category", "<effect name=\"a\"><pipeline/></effect>",
-                        "Effect must have a category attribute"},
+                        "Effect must have a category attribute", "effect"},
         LoadFailureCase{"name_checked_first", "<effect><pipeline/></effect>",
-                        "Effect must have a name attribute"},
+                        "Effect must have a name attribute", "effect"},
         LoadFailureCase{"empty_name", "<effect name=\"\" category=\"b\"><pipeline/></effect>",
-                        "Effect must have a name attribute"},
+                        "Effect must have a name attribute", "effect"},
         LoadFailureCase{"source_without_name",
                         effectWith("<inputs><source label=\"Front\"/></inputs>"),
-                        "Input source must have a name attribute"},
+                        "Input source must have a name attribute", "source"},
         LoadFailureCase{"texture_without_name",
                         effectWith("<resources><texture file=\"a.exr\"/></resources>"),
-                        "Resource texture must have a name attribute"},
+                        "Resource texture must have a name attribute", "texture"},
         LoadFailureCase{"texture_without_file",
                         effectWith("<resources><texture name=\"lut\"/></resources>"),
-                        "Resource texture must have a file attribute"}),
+                        "Resource texture must have a file attribute", "texture"}),
     [](const ::testing::TestParamInfo<LoadFailureCase>& info) { return info.param.what; });
 
 TEST(DocumentTest, NullTextFailsWithoutThrowing) {
