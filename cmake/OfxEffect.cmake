@@ -1,12 +1,19 @@
-# ofxfw_add_effect_definition(<name> <xml>)
+# ofxfw_add_effect_definition(<name> <xml> [ALLOW_WARNINGS])
 # Checks the effect definition with the project's own parser at build time
-# (a broken definition fails the build with the parser's message) and embeds
-# its text as EMBEDDED_XML in the static library <name>_definition.
+# and embeds its text as EMBEDDED_XML in the static library <name>_definition.
+# A broken definition fails the build with the parser's message; so does any
+# warning of `ofxdef check`, unless ALLOW_WARNINGS is given (definitions that
+# test what the plug-in does with faulty input).
 function(ofxfw_add_effect_definition name xml)
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "ALLOW_WARNINGS" "" "")
+    set(strict --strict)
+    if(ARG_ALLOW_WARNINGS)
+        set(strict)
+    endif()
     set(summary "${CMAKE_CURRENT_BINARY_DIR}/${name}.summary.json")
     add_custom_command(
         OUTPUT "${summary}"
-        COMMAND ofxdef check "${xml}" --output "${summary}"
+        COMMAND ofxdef check "${xml}" --output "${summary}" ${strict}
         DEPENDS ofxdef "${xml}"
         COMMENT "Checking effect definition ${xml}"
         VERBATIM)

@@ -2,6 +2,7 @@
 #   OFXDEF        the tool
 #   INPUT         definition file
 #   OUTPUT        optional --output file (removed first)
+#   STRICT        optional: pass --strict
 #   EXPECT_RC     expected exit code
 #   EXPECT_STDOUT, EXPECT_STDERR, EXPECT_OUTPUT   optional regular expressions
 #   EXPECT_STDOUT_FILE   optional file whose text stdout must equal exactly
@@ -9,6 +10,9 @@ set(command "${OFXDEF}" check "${INPUT}")
 if(DEFINED OUTPUT)
     file(REMOVE "${OUTPUT}")
     list(APPEND command --output "${OUTPUT}")
+endif()
+if(STRICT)
+    list(APPEND command --strict)
 endif()
 execute_process(COMMAND ${command}
                 RESULT_VARIABLE rc

@@ -1,87 +1,119 @@
 #include "DefinitionCheck.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <memory>
+#include <optional>
+#include <vector>
 
+#include "DefinitionChecker.h"
+#include "DefinitionFile.h"
 #include "DefinitionJson.h"
+#include "Diagnostic.h"
+#include "TextBytes.h"
 #include "definition/XMLEffectDefinition.h"
 
 namespace {
 
-struct TextPosition {
-    std::size_t line = 1;
-    std::size_t column = 1;
-};
-
-// One-based line and byte column of a byte offset into `text`.
-TextPosition positionOf(const std::string& text, std::ptrdiff_t offset) {
-    const std::size_t end = std::min(static_cast<std::size_t>(offset), text.size());
-    TextPosition position;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++position.line;
-            lineStart = i + 1;
-        }
+// FILE:LINE:COLUMN: (or FILE: when there is no place), as compilers write it.
+std::string placeOf(const std::string& path, const LineIndex& lines, std::ptrdiff_t offset) {
+    if (offset < 0) {
+        return path + ": ";
     }
-    position.column = end - lineStart + 1;
-    return position;
+    const TextPosition position = lines.positionOf(offset);
+    return path + ":" + std::to_string(position.line) + ":" + std::to_string(position.column) +
+           ": ";
 }
 
-// Reads the whole file; on failure errno tells why (a directory fails here too).
-bool readFile(const std::string& path, std::string& text) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
-    if (!file) {
-        return false;
-    }
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, count);
-    }
-    return std::ferror(file.get()) == 0;
+void print(const std::string& path, const LineIndex& lines, const Diagnostic& diagnostic) {
+    std::cerr << placeOf(path, lines, diagnostic.offset)
+              << (diagnostic.severity == Diagnostic::Severity::Error ? "error: " : "warning: ")
+              << diagnostic.message << "\n";
 }
 
-}  // namespace
-
-int checkDefinition(const std::string& inputPath, const std::string& outputPath) {
-    std::string text;
-    errno = 0;
-    if (!readFile(inputPath, text)) {
-        std::cerr << "ofxdef: cannot read '" << inputPath
-                  << "': " << (errno != 0 ? std::strerror(errno) : "read error") << "\n";
-        return 1;
+nlohmann::ordered_json warningsToJson(const LineIndex& lines,
+                                      const std::vector<Diagnostic>& diagnostics) {
+    nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+    for (const Diagnostic& diagnostic : diagnostics) {
+        const TextPosition position = lines.positionOf(diagnostic.offset);
+        warnings.push_back({{"line", position.line},
+                            {"column", position.column},
+                            {"message", diagnostic.message}});
     }
+    return warnings;
+}
 
-    // The plug-in parses the embedded copy of this text the same way.
-    XMLEffectDefinition definition;
-    if (!definition.parseFromEmbeddedXML(text.c_str())) {
-        std::cerr << inputPath;
-        if (definition.lastErrorOffset() >= 0) {
-            const TextPosition position = positionOf(text, definition.lastErrorOffset());
-            std::cerr << ":" << position.line << ":" << position.column;
-        }
-        std::cerr << ": error: " << definition.lastError() << "\n";
-        return 1;
-    }
-
-    const std::string summary = definitionToJson(definition).dump(2) + "\n";
+bool writeSummary(const std::string& summary, const std::string& outputPath) {
     if (outputPath.empty()) {
         std::cout << summary;
-        return std::cout.good() ? 0 : 1;
+        std::cout.flush();
+        return std::cout.good();
     }
     std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
     out << summary;
     out.close();
     if (!out) {
         std::cerr << "ofxdef: cannot write '" << outputPath << "'\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int checkDefinition(const CheckOptions& options) {
+    const std::string& path = options.inputPath;
+    if (!options.outputPath.empty() && isSameFile(path, options.outputPath)) {
+        std::cerr << "ofxdef: refusing to write the summary over the definition '" << path << "'\n";
         return 1;
     }
-    return 0;
+
+    std::string text;
+    std::string reason;
+    if (!readDefinitionFile(path, text, reason)) {
+        std::cerr << "ofxdef: cannot read '" << path << "': " << reason << "\n";
+        return 1;
+    }
+    const LineIndex lines(text);
+    if (const std::optional<Diagnostic> bad = findBadByte(text)) {
+        print(path, lines, *bad);
+        return 1;
+    }
+
+    // The plug-in parses the embedded copy of this text the same way.
+    XMLEffectDefinition definition;
+    if (!definition.parseFromEmbeddedXML(text.c_str())) {
+        std::string message = definition.lastError();
+        if (!definition.lastErrorWhere().empty()) {
+            message += " (" + definition.lastErrorWhere() + ")";
+        }
+        print(path, lines, {Diagnostic::Severity::Error, definition.lastErrorOffset(), message});
+        return 1;
+    }
+
+    std::vector<Diagnostic> warnings;
+    bool failed = false;
+    for (Diagnostic& diagnostic : findDefinitionProblems(text, lines, definition)) {
+        print(path, lines, diagnostic);
+        if (diagnostic.severity == Diagnostic::Severity::Error) {
+            failed = true;
+        } else {
+            warnings.push_back(std::move(diagnostic));
+        }
+    }
+    if (options.strict && !warnings.empty()) {
+        std::cerr << "ofxdef: " << warnings.size() << " warning"
+                  << (warnings.size() == 1 ? "" : "s") << " with --strict\n";
+        failed = true;
+    }
+    if (failed) {
+        return 1;
+    }
+
+    nlohmann::ordered_json summary = definitionToJson(definition);
+    summary["warnings"] = warningsToJson(lines, warnings);
+    // The text was checked to be UTF-8; replacing instead of throwing keeps
+    // the tool from ever dying on a byte it was not meant to see.
+    const std::string dumped =
+        summary.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return writeSummary(dumped, options.outputPath) ? 0 : 1;
 }

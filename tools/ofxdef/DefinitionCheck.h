@@ -2,8 +2,18 @@
 
 #include <string>
 
-// `ofxdef check`: parses the definition in `inputPath` with the plug-in's own
-// parser. On success writes the JSON summary to `outputPath` (standard output
-// when empty) and returns 0; on failure writes the error, with line and column
-// for XML syntax errors, to standard error and returns 1.
-int checkDefinition(const std::string& inputPath, const std::string& outputPath);
+struct CheckOptions {
+    std::string inputPath;
+    // Where the summary goes; standard output when empty.
+    std::string outputPath;
+    // Warnings fail the check too.
+    bool strict = false;
+};
+
+// `ofxdef check`: reads the definition (a regular UTF-8 file of at most
+// MAX_DEFINITION_BYTES), parses it with the plug-in's own parser and looks for
+// what the plug-in would ignore or misread. Every finding goes to standard
+// error as FILE:LINE:COLUMN: warning|error: MESSAGE. Returns 0 and writes the
+// JSON summary, with its "warnings", when there is no error (and, with
+// `strict`, no warning); otherwise returns 1 and writes no summary.
+int checkDefinition(const CheckOptions& options);

@@ -2,6 +2,8 @@
 // what the plug-in would see, as JSON.
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <iostream>
 #include <string>
 
 #include "DefinitionCheck.h"
@@ -10,17 +12,25 @@ int main(int argc, char** argv) {
     CLI::App app{"Effect definition tool"};
     app.require_subcommand(1);
 
-    std::string inputPath;
-    std::string outputPath;
+    CheckOptions options;
     CLI::App* check =
         app.add_subcommand("check", "Parse a definition and print its summary as JSON");
-    check->add_option("file", inputPath, "Effect definition (XML)")->required();
-    check->add_option("-o,--output", outputPath, "Write the summary to this file");
+    check->add_option("file", options.inputPath, "Effect definition (XML)")->required();
+    check->add_option("-o,--output", options.outputPath, "Write the summary to this file");
+    check->add_flag("--strict", options.strict, "Fail on warnings too");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     }
-    return checkDefinition(inputPath, outputPath);
+    // Whatever the input, the tool reports and exits; it never dies on it.
+    try {
+        return checkDefinition(options);
+    } catch (const std::exception& error) {
+        std::cerr << "ofxdef: internal error: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "ofxdef: internal error\n";
+    }
+    return 1;
 }
