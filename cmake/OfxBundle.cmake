@@ -1,10 +1,31 @@
-# Bundles install where OFX hosts look for plug-ins: <prefix>/OFX/Plugins. The
-# prefix defaults to /usr, so that a plain install lands in /usr/OFX/Plugins;
-# -DCMAKE_INSTALL_PREFIX or `cmake --install --prefix` moves it.
+include_guard(GLOBAL)
+
+# The folder where OFX hosts look for plug-in bundles first, written here
+# only: the install rule, the definition path handed to the instance and the
+# plug-in's fallback lookups of its bundle (OFX_PLUGIN_FOLDER, util/PluginFolder.h)
+# all come from it.
+set(OFXFW_PLUGIN_FOLDER "/usr/OFX/Plugins")
+
+# Bundles install to <prefix>/OFX/Plugins. The prefix defaults to /usr, so that
+# a plain install lands in the folder above; -DCMAKE_INSTALL_PREFIX or
+# `cmake --install --prefix` moves it.
+cmake_path(GET OFXFW_PLUGIN_FOLDER PARENT_PATH ofxfw_plugin_folder_parent)
+cmake_path(GET ofxfw_plugin_folder_parent PARENT_PATH ofxfw_default_prefix)
+cmake_path(RELATIVE_PATH OFXFW_PLUGIN_FOLDER BASE_DIRECTORY "${ofxfw_default_prefix}"
+    OUTPUT_VARIABLE OFXFW_PLUGIN_INSTALL_DIR)
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-    set(CMAKE_INSTALL_PREFIX "/usr" CACHE PATH "Install prefix (bundles go to <prefix>/OFX/Plugins)"
-        FORCE)
+    set(CMAKE_INSTALL_PREFIX "${ofxfw_default_prefix}" CACHE PATH
+        "Install prefix (bundles go to <prefix>/${OFXFW_PLUGIN_INSTALL_DIR})" FORCE)
 endif()
+
+# OFX_PLUGIN_FOLDER for the code.
+set(ofxfw_plugin_folder_source "${CMAKE_BINARY_DIR}/generated/PluginFolder.cpp")
+file(CONFIGURE OUTPUT "${ofxfw_plugin_folder_source}" @ONLY CONTENT [[
+// Generated from cmake/OfxBundle.cmake; do not edit.
+#include "util/PluginFolder.h"
+
+const char OFX_PLUGIN_FOLDER[] = "@OFXFW_PLUGIN_FOLDER@";
+]])
 
 # ofxfw_add_ofx_bundle(<name> [NO_INSTALL])
 # Builds the effect <name> as target <name>_bundle, the OFX bundle
@@ -25,7 +46,7 @@ function(ofxfw_add_ofx_bundle name)
 #include "plugin/PluginBuildInfo.h"
 
 const char PLUGIN_EFFECT_NAME[] = "@name@";
-const char PLUGIN_DEFINITION_PATH[] = "/usr/OFX/Plugins/@name@.ofx.bundle/Contents/effects/@name@.xml";
+const char PLUGIN_DEFINITION_PATH[] = "@OFXFW_PLUGIN_FOLDER@/@name@.ofx.bundle/Contents/effects/@name@.xml";
 ]])
 
     set(exports "${CMAKE_CURRENT_BINARY_DIR}/${name}_exports.map")
@@ -65,7 +86,7 @@ const char PLUGIN_DEFINITION_PATH[] = "/usr/OFX/Plugins/@name@.ofx.bundle/Conten
     endforeach()
 
     if(NOT ARG_NO_INSTALL)
-        set(install_contents "OFX/Plugins/${name}.ofx.bundle/Contents")
+        set(install_contents "${OFXFW_PLUGIN_INSTALL_DIR}/${name}.ofx.bundle/Contents")
         install(TARGETS ${name}_bundle LIBRARY DESTINATION "${install_contents}/Linux-x86-64")
         install(DIRECTORY "${bundle_dir}/Contents/Resources" DESTINATION "${install_contents}")
     endif()

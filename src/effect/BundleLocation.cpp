@@ -43,7 +43,3 @@ std::string BundleLocation::resourcesDirectoryOf(const std::string& binaryPath) 
     }
     return contents + "/Resources";
 }
-
-std::string BundleLocation::installedResourcesDirectory(const std::string& bundleName) {
-    return "/usr/OFX/Plugins/" + bundleName + ".ofx.bundle/Contents/Resources";
-}

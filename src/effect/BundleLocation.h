@@ -14,7 +14,4 @@ class BundleLocation {
     static std::string resourcesDirectory();
     // The same for a binary at `binaryPath`.
     static std::string resourcesDirectoryOf(const std::string& binaryPath);
-    // Contents/Resources of the bundle `bundleName` installed where hosts
-    // look first: /usr/OFX/Plugins.
-    static std::string installedResourcesDirectory(const std::string& bundleName);
 };

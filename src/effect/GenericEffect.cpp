@@ -9,6 +9,7 @@
 #include "definition/ParameterTypes.h"
 #include "effect/BundleLocation.h"
 #include "util/Logger.h"
+#include "util/PluginFolder.h"
 
 using namespace FrameworkParameterNames;
 
@@ -265,7 +266,7 @@ void GenericEffect::setDocumentationOpener(DocumentationOpener opener) {
 std::string GenericEffect::documentationAddress() const {
     std::string resources = BundleLocation::resourcesDirectory();
     if (resources.empty()) {
-        resources = BundleLocation::installedResourcesDirectory(_bundleName);
+        resources = installedBundleResources(_bundleName);
     }
     return DocumentationOpener::fileAddress(resources + "/doc/index.html");
 }

@@ -21,6 +21,7 @@
 #include "presets/AtomicFileWrite.h"
 #include "util/CLocale.h"
 #include "util/Logger.h"
+#include "util/PluginFolder.h"
 #include "util/SplitText.h"
 
 namespace {
@@ -273,7 +274,7 @@ std::string PresetManager::getUserPresetDirectory(const std::string& effectName)
 }
 
 std::string PresetManager::getFactoryPresetDirectory(const std::string& bundleName) {
-    return "/usr/OFX/Plugins/" + bundleName + ".ofx.bundle/Contents/Resources/presets";
+    return installedBundleResources(bundleName) + "/presets";
 }
 
 bool PresetManager::isValidPresetName(const std::string& name) {

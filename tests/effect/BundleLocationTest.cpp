@@ -28,9 +28,4 @@ TEST(BundleLocationTest, ATestProgramIsInNoBundle) {
     EXPECT_EQ(BundleLocation::resourcesDirectory(), "");
 }
 
-TEST(BundleLocationTest, InstalledBundlesLiveInTheStandardPluginFolder) {
-    EXPECT_EQ(BundleLocation::installedResourcesDirectory("overlay_test"),
-              "/usr/OFX/Plugins/overlay_test.ofx.bundle/Contents/Resources");
-}
-
 }  // namespace
