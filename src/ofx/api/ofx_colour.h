@@ -3,33 +3,33 @@
 // Colour management (OFX 1.5): properties, styles, the native config and its
 // basic colourspaces, and the output colourspace action.
 
-inline constexpr char kOfxImageEffectActionGetOutputColourspace[] =
+static const char kOfxImageEffectActionGetOutputColourspace[] =
     "OfxImageEffectActionGetOutputColourspace";
 
-inline constexpr char kOfxImageClipPropColourspace[] = "OfxImageClipPropColourspace";
-inline constexpr char kOfxImageClipPropPreferredColourspaces[] =
+static const char kOfxImageClipPropColourspace[] = "OfxImageClipPropColourspace";
+static const char kOfxImageClipPropPreferredColourspaces[] =
     "OfxImageClipPropPreferredColourspaces";
-inline constexpr char kOfxImageEffectPropColourManagementAvailableConfigs[] =
+static const char kOfxImageEffectPropColourManagementAvailableConfigs[] =
     "OfxImageEffectPropColourManagementAvailableConfigs";
-inline constexpr char kOfxImageEffectPropColourManagementConfig[] =
+static const char kOfxImageEffectPropColourManagementConfig[] =
     "OfxImageEffectPropColourManagementConfig";
-inline constexpr char kOfxImageEffectPropColourManagementStyle[] =
+static const char kOfxImageEffectPropColourManagementStyle[] =
     "OfxImageEffectPropColourManagementStyle";
-inline constexpr char kOfxImageEffectPropDisplayColourspace[] =
+static const char kOfxImageEffectPropDisplayColourspace[] =
     "OfxImageEffectPropDisplayColourspace";
-inline constexpr char kOfxImageEffectPropOCIOConfig[] = "OfxImageEffectPropOCIOConfig";
-inline constexpr char kOfxImageEffectPropOCIODisplay[] = "OfxImageEffectPropOCIODisplay";
-inline constexpr char kOfxImageEffectPropOCIOView[] = "OfxImageEffectPropOCIOView";
+static const char kOfxImageEffectPropOCIOConfig[] = "OfxImageEffectPropOCIOConfig";
+static const char kOfxImageEffectPropOCIODisplay[] = "OfxImageEffectPropOCIODisplay";
+static const char kOfxImageEffectPropOCIOView[] = "OfxImageEffectPropOCIOView";
 
-inline constexpr char kOfxImageEffectColourManagementNone[] = "OfxImageEffectColourManagementNone";
-inline constexpr char kOfxImageEffectColourManagementBasic[] =
+static const char kOfxImageEffectColourManagementNone[] = "OfxImageEffectColourManagementNone";
+static const char kOfxImageEffectColourManagementBasic[] =
     "OfxImageEffectColourManagementBasic";
-inline constexpr char kOfxImageEffectColourManagementCore[] = "OfxImageEffectColourManagementCore";
-inline constexpr char kOfxImageEffectColourManagementFull[] = "OfxImageEffectColourManagementFull";
-inline constexpr char kOfxImageEffectColourManagementOCIO[] = "OfxImageEffectColourManagementOCIO";
-inline constexpr char kOfxConfigIdentifier[] = "ofx-native-v1.5_aces-v1.3_ocio-v2.3";
-inline constexpr char kOfxColourspaceOfxRaw[] = "ofx_raw";
-inline constexpr char kOfxColourspaceOfxSceneLinear[] = "ofx_scene_linear";
-inline constexpr char kOfxColourspaceOfxSceneLog[] = "ofx_scene_log";
-inline constexpr char kOfxColourspaceOfxDisplaySdr[] = "ofx_display_sdr";
-inline constexpr char kOfxColourspaceOfxDisplayHdr[] = "ofx_display_hdr";
+static const char kOfxImageEffectColourManagementCore[] = "OfxImageEffectColourManagementCore";
+static const char kOfxImageEffectColourManagementFull[] = "OfxImageEffectColourManagementFull";
+static const char kOfxImageEffectColourManagementOCIO[] = "OfxImageEffectColourManagementOCIO";
+static const char kOfxConfigIdentifier[] = "ofx-native-v1.5_aces-v1.3_ocio-v2.3";
+static const char kOfxColourspaceOfxRaw[] = "ofx_raw";
+static const char kOfxColourspaceOfxSceneLinear[] = "ofx_scene_linear";
+static const char kOfxColourspaceOfxSceneLog[] = "ofx_scene_log";
+static const char kOfxColourspaceOfxDisplaySdr[] = "ofx_display_sdr";
+static const char kOfxColourspaceOfxDisplayHdr[] = "ofx_display_hdr";

@@ -5,9 +5,11 @@
 // generic actions and properties. Layout follows the OFX binary interface for
 // Linux x86-64 exactly; never reorder or insert members.
 
-#include <climits>
+#include <limits.h>
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef int OfxStatus;
 typedef double OfxTime;
@@ -70,81 +72,83 @@ typedef struct OfxPlugin {
     OfxPluginEntryPoint* mainEntry;
 } OfxPlugin;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
 // Status codes. General codes occupy 1..999; image-effect and GPU codes live in
 // their own headers.
-inline constexpr OfxStatus kOfxStatOK = 0;
-inline constexpr OfxStatus kOfxStatFailed = 1;
-inline constexpr OfxStatus kOfxStatErrFatal = 2;
-inline constexpr OfxStatus kOfxStatErrUnknown = 3;
-inline constexpr OfxStatus kOfxStatErrMissingHostFeature = 4;
-inline constexpr OfxStatus kOfxStatErrUnsupported = 5;
-inline constexpr OfxStatus kOfxStatErrExists = 6;
-inline constexpr OfxStatus kOfxStatErrFormat = 7;
-inline constexpr OfxStatus kOfxStatErrMemory = 8;
-inline constexpr OfxStatus kOfxStatErrBadHandle = 9;
-inline constexpr OfxStatus kOfxStatErrBadIndex = 10;
-inline constexpr OfxStatus kOfxStatErrValue = 11;
-inline constexpr OfxStatus kOfxStatReplyYes = 12;
-inline constexpr OfxStatus kOfxStatReplyNo = 13;
-inline constexpr OfxStatus kOfxStatReplyDefault = 14;
-inline constexpr OfxStatus kOfxStatUnlicensed = 15;
+static const OfxStatus kOfxStatOK = 0;
+static const OfxStatus kOfxStatFailed = 1;
+static const OfxStatus kOfxStatErrFatal = 2;
+static const OfxStatus kOfxStatErrUnknown = 3;
+static const OfxStatus kOfxStatErrMissingHostFeature = 4;
+static const OfxStatus kOfxStatErrUnsupported = 5;
+static const OfxStatus kOfxStatErrExists = 6;
+static const OfxStatus kOfxStatErrFormat = 7;
+static const OfxStatus kOfxStatErrMemory = 8;
+static const OfxStatus kOfxStatErrBadHandle = 9;
+static const OfxStatus kOfxStatErrBadIndex = 10;
+static const OfxStatus kOfxStatErrValue = 11;
+static const OfxStatus kOfxStatReplyYes = 12;
+static const OfxStatus kOfxStatReplyNo = 13;
+static const OfxStatus kOfxStatReplyDefault = 14;
+static const OfxStatus kOfxStatUnlicensed = 15;
 
 // Bounds of infinite rectangles (stored as doubles in OfxRectD).
-inline constexpr int kOfxFlagInfiniteMin = INT_MIN;
-inline constexpr int kOfxFlagInfiniteMax = INT_MAX;
+static const int kOfxFlagInfiniteMin = INT_MIN;
+static const int kOfxFlagInfiniteMax = INT_MAX;
 
 // Generic actions.
-inline constexpr char kOfxActionLoad[] = "OfxActionLoad";
-inline constexpr char kOfxActionDescribe[] = "OfxActionDescribe";
-inline constexpr char kOfxActionUnload[] = "OfxActionUnload";
-inline constexpr char kOfxActionPurgeCaches[] = "OfxActionPurgeCaches";
-inline constexpr char kOfxActionSyncPrivateData[] = "OfxActionSyncPrivateData";
-inline constexpr char kOfxActionCreateInstance[] = "OfxActionCreateInstance";
-inline constexpr char kOfxActionDestroyInstance[] = "OfxActionDestroyInstance";
-inline constexpr char kOfxActionBeginInstanceChanged[] = "OfxActionBeginInstanceChanged";
-inline constexpr char kOfxActionInstanceChanged[] = "OfxActionInstanceChanged";
-inline constexpr char kOfxActionEndInstanceChanged[] = "OfxActionEndInstanceChanged";
-inline constexpr char kOfxActionBeginInstanceEdit[] = "OfxActionBeginInstanceEdit";
-inline constexpr char kOfxActionEndInstanceEdit[] = "OfxActionEndInstanceEdit";
+static const char kOfxActionLoad[] = "OfxActionLoad";
+static const char kOfxActionDescribe[] = "OfxActionDescribe";
+static const char kOfxActionUnload[] = "OfxActionUnload";
+static const char kOfxActionPurgeCaches[] = "OfxActionPurgeCaches";
+static const char kOfxActionSyncPrivateData[] = "OfxActionSyncPrivateData";
+static const char kOfxActionCreateInstance[] = "OfxActionCreateInstance";
+static const char kOfxActionDestroyInstance[] = "OfxActionDestroyInstance";
+static const char kOfxActionBeginInstanceChanged[] = "OfxActionBeginInstanceChanged";
+static const char kOfxActionInstanceChanged[] = "OfxActionInstanceChanged";
+static const char kOfxActionEndInstanceChanged[] = "OfxActionEndInstanceChanged";
+static const char kOfxActionBeginInstanceEdit[] = "OfxActionBeginInstanceEdit";
+static const char kOfxActionEndInstanceEdit[] = "OfxActionEndInstanceEdit";
 
 // General properties.
-inline constexpr char kOfxPluginPropFilePath[] = "OfxPluginPropFilePath";
-inline constexpr char kOfxPropAPIVersion[] = "OfxPropAPIVersion";
-inline constexpr char kOfxPropChangeReason[] = "OfxPropChangeReason";
-inline constexpr char kOfxPropEffectInstance[] = "OfxPropEffectInstance";
-inline constexpr char kOfxPropHostOSHandle[] = "OfxPropHostOSHandle";
-inline constexpr char kOfxPropIcon[] = "OfxPropIcon";
-inline constexpr char kOfxPropInstanceData[] = "OfxPropInstanceData";
-inline constexpr char kOfxPropIsInteractive[] = "OfxPropIsInteractive";
-inline constexpr char kOfxPropLabel[] = "OfxPropLabel";
-inline constexpr char kOfxPropLongLabel[] = "OfxPropLongLabel";
-inline constexpr char kOfxPropName[] = "OfxPropName";
-inline constexpr char kOfxPropPluginDescription[] = "OfxPropPluginDescription";
-inline constexpr char kOfxPropShortLabel[] = "OfxPropShortLabel";
-inline constexpr char kOfxPropTime[] = "OfxPropTime";
-inline constexpr char kOfxPropType[] = "OfxPropType";
-inline constexpr char kOfxPropVersion[] = "OfxPropVersion";
-inline constexpr char kOfxPropVersionLabel[] = "OfxPropVersionLabel";
+static const char kOfxPluginPropFilePath[] = "OfxPluginPropFilePath";
+static const char kOfxPropAPIVersion[] = "OfxPropAPIVersion";
+static const char kOfxPropChangeReason[] = "OfxPropChangeReason";
+static const char kOfxPropEffectInstance[] = "OfxPropEffectInstance";
+static const char kOfxPropHostOSHandle[] = "OfxPropHostOSHandle";
+static const char kOfxPropIcon[] = "OfxPropIcon";
+static const char kOfxPropInstanceData[] = "OfxPropInstanceData";
+static const char kOfxPropIsInteractive[] = "OfxPropIsInteractive";
+static const char kOfxPropLabel[] = "OfxPropLabel";
+static const char kOfxPropLongLabel[] = "OfxPropLongLabel";
+static const char kOfxPropName[] = "OfxPropName";
+static const char kOfxPropPluginDescription[] = "OfxPropPluginDescription";
+static const char kOfxPropShortLabel[] = "OfxPropShortLabel";
+static const char kOfxPropTime[] = "OfxPropTime";
+static const char kOfxPropType[] = "OfxPropType";
+static const char kOfxPropVersion[] = "OfxPropVersion";
+static const char kOfxPropVersionLabel[] = "OfxPropVersionLabel";
 
 // Values of kOfxPropChangeReason.
-inline constexpr char kOfxChangeUserEdited[] = "OfxChangeUserEdited";
-inline constexpr char kOfxChangePluginEdited[] = "OfxChangePluginEdited";
-inline constexpr char kOfxChangeTime[] = "OfxChangeTime";
+static const char kOfxChangeUserEdited[] = "OfxChangeUserEdited";
+static const char kOfxChangePluginEdited[] = "OfxChangePluginEdited";
+static const char kOfxChangeTime[] = "OfxChangeTime";
 
 // Values of kOfxPropType.
-inline constexpr char kOfxTypeImageEffectHost[] = "OfxTypeImageEffectHost";
-inline constexpr char kOfxTypeImageEffect[] = "OfxTypeImageEffect";
-inline constexpr char kOfxTypeImageEffectInstance[] = "OfxTypeImageEffectInstance";
-inline constexpr char kOfxTypeClip[] = "OfxTypeClip";
-inline constexpr char kOfxTypeImage[] = "OfxTypeImage";
-inline constexpr char kOfxTypeParameter[] = "OfxTypeParameter";
-inline constexpr char kOfxTypeParameterInstance[] = "OfxTypeParameterInstance";
+static const char kOfxTypeImageEffectHost[] = "OfxTypeImageEffectHost";
+static const char kOfxTypeImageEffect[] = "OfxTypeImageEffect";
+static const char kOfxTypeImageEffectInstance[] = "OfxTypeImageEffectInstance";
+static const char kOfxTypeClip[] = "OfxTypeClip";
+static const char kOfxTypeImage[] = "OfxTypeImage";
+static const char kOfxTypeParameter[] = "OfxTypeParameter";
+static const char kOfxTypeParameterInstance[] = "OfxTypeParameterInstance";
 
 // Bit depths (pixel depth properties).
-inline constexpr char kOfxBitDepthNone[] = "OfxBitDepthNone";
-inline constexpr char kOfxBitDepthByte[] = "OfxBitDepthByte";
-inline constexpr char kOfxBitDepthShort[] = "OfxBitDepthShort";
-inline constexpr char kOfxBitDepthHalf[] = "OfxBitDepthHalf";
-inline constexpr char kOfxBitDepthFloat[] = "OfxBitDepthFloat";
+static const char kOfxBitDepthNone[] = "OfxBitDepthNone";
+static const char kOfxBitDepthByte[] = "OfxBitDepthByte";
+static const char kOfxBitDepthShort[] = "OfxBitDepthShort";
+static const char kOfxBitDepthHalf[] = "OfxBitDepthHalf";
+static const char kOfxBitDepthFloat[] = "OfxBitDepthFloat";

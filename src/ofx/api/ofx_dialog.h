@@ -4,14 +4,18 @@
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxDialogSuite[] = "OfxDialogSuite";
-inline constexpr char kOfxActionDialog[] = "OfxActionDialog";
+static const char kOfxDialogSuite[] = "OfxDialogSuite";
+static const char kOfxActionDialog[] = "OfxActionDialog";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxDialogSuiteV1 {
     OfxStatus (*RequestDialog)(void* user_data);
     OfxStatus (*NotifyRedrawPending)(void);
 } OfxDialogSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

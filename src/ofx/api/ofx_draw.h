@@ -5,12 +5,14 @@
 #include "ofx/api/ofx_core.h"
 #include "ofx/api/ofx_pixels.h"
 
-inline constexpr char kOfxDrawSuite[] = "OfxDrawSuite";
+static const char kOfxDrawSuite[] = "OfxDrawSuite";
 
 // In-argument of the Draw action carrying the context for the suite's calls.
-inline constexpr char kOfxInteractPropDrawContext[] = "OfxInteractPropDrawContext";
+static const char kOfxInteractPropDrawContext[] = "OfxInteractPropDrawContext";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxDrawContext* OfxDrawContextHandle;
 
@@ -64,4 +66,6 @@ typedef struct OfxDrawSuiteV1 {
                           int alignment);
 } OfxDrawSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

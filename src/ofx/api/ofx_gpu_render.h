@@ -6,10 +6,12 @@
 
 #include "ofx/api/ofx_image_effect.h"
 
-inline constexpr char kOfxOpenGLRenderSuite[] = "OfxImageEffectOpenGLRenderSuite";
-inline constexpr char kOfxOpenCLProgramSuite[] = "OfxOpenCLProgramSuite";
+static const char kOfxOpenGLRenderSuite[] = "OfxImageEffectOpenGLRenderSuite";
+static const char kOfxOpenCLProgramSuite[] = "OfxOpenCLProgramSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxImageEffectOpenGLRenderSuiteV1 {
     OfxStatus (*clipLoadTexture)(OfxImageClipHandle clip, OfxTime time, const char* format,
@@ -22,41 +24,43 @@ typedef struct OfxOpenCLProgramSuiteV1 {
     OfxStatus (*compileProgram)(const char* pszProgramSource, int fOptional, void* pResult);
 } OfxOpenCLProgramSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
-inline constexpr OfxStatus kOfxStatGPUOutOfMemory = 1001;
-inline constexpr OfxStatus kOfxStatGLOutOfMemory = 1001;
-inline constexpr OfxStatus kOfxStatGPURenderFailed = 1002;
-inline constexpr OfxStatus kOfxStatGLRenderFailed = 1002;
+static const OfxStatus kOfxStatGPUOutOfMemory = 1001;
+static const OfxStatus kOfxStatGLOutOfMemory = 1001;
+static const OfxStatus kOfxStatGPURenderFailed = 1002;
+static const OfxStatus kOfxStatGLRenderFailed = 1002;
 
-inline constexpr char kOfxActionOpenGLContextAttached[] = "OfxActionOpenGLContextAttached";
-inline constexpr char kOfxActionOpenGLContextDetached[] = "kOfxActionOpenGLContextDetached";
+static const char kOfxActionOpenGLContextAttached[] = "OfxActionOpenGLContextAttached";
+static const char kOfxActionOpenGLContextDetached[] = "kOfxActionOpenGLContextDetached";
 
-inline constexpr char kOfxImageEffectPropCPURenderSupported[] =
+static const char kOfxImageEffectPropCPURenderSupported[] =
     "OfxImageEffectPropCPURenderSupported";
-inline constexpr char kOfxImageEffectPropCudaEnabled[] = "OfxImageEffectPropCudaEnabled";
-inline constexpr char kOfxImageEffectPropCudaRenderSupported[] =
+static const char kOfxImageEffectPropCudaEnabled[] = "OfxImageEffectPropCudaEnabled";
+static const char kOfxImageEffectPropCudaRenderSupported[] =
     "OfxImageEffectPropCudaRenderSupported";
-inline constexpr char kOfxImageEffectPropCudaStream[] = "OfxImageEffectPropCudaStream";
-inline constexpr char kOfxImageEffectPropCudaStreamSupported[] =
+static const char kOfxImageEffectPropCudaStream[] = "OfxImageEffectPropCudaStream";
+static const char kOfxImageEffectPropCudaStreamSupported[] =
     "OfxImageEffectPropCudaStreamSupported";
-inline constexpr char kOfxImageEffectPropMetalCommandQueue[] =
+static const char kOfxImageEffectPropMetalCommandQueue[] =
     "OfxImageEffectPropMetalCommandQueue";
-inline constexpr char kOfxImageEffectPropMetalEnabled[] = "OfxImageEffectPropMetalEnabled";
-inline constexpr char kOfxImageEffectPropMetalRenderSupported[] =
+static const char kOfxImageEffectPropMetalEnabled[] = "OfxImageEffectPropMetalEnabled";
+static const char kOfxImageEffectPropMetalRenderSupported[] =
     "OfxImageEffectPropMetalRenderSupported";
-inline constexpr char kOfxImageEffectPropOpenCLCommandQueue[] =
+static const char kOfxImageEffectPropOpenCLCommandQueue[] =
     "OfxImageEffectPropOpenCLCommandQueue";
-inline constexpr char kOfxImageEffectPropOpenCLEnabled[] = "OfxImageEffectPropOpenCLEnabled";
-inline constexpr char kOfxImageEffectPropOpenCLImage[] = "OfxImageEffectPropOpenCLImage";
-inline constexpr char kOfxImageEffectPropOpenCLRenderSupported[] =
+static const char kOfxImageEffectPropOpenCLEnabled[] = "OfxImageEffectPropOpenCLEnabled";
+static const char kOfxImageEffectPropOpenCLImage[] = "OfxImageEffectPropOpenCLImage";
+static const char kOfxImageEffectPropOpenCLRenderSupported[] =
     "OfxImageEffectPropOpenCLRenderSupported";
-inline constexpr char kOfxImageEffectPropOpenCLSupported[] = "OfxImageEffectPropOpenCLSupported";
-inline constexpr char kOfxImageEffectPropOpenGLEnabled[] = "OfxImageEffectPropOpenGLEnabled";
-inline constexpr char kOfxImageEffectPropOpenGLRenderSupported[] =
+static const char kOfxImageEffectPropOpenCLSupported[] = "OfxImageEffectPropOpenCLSupported";
+static const char kOfxImageEffectPropOpenGLEnabled[] = "OfxImageEffectPropOpenGLEnabled";
+static const char kOfxImageEffectPropOpenGLRenderSupported[] =
     "OfxImageEffectPropOpenGLRenderSupported";
-inline constexpr char kOfxImageEffectPropOpenGLTextureIndex[] =
+static const char kOfxImageEffectPropOpenGLTextureIndex[] =
     "OfxImageEffectPropOpenGLTextureIndex";
-inline constexpr char kOfxImageEffectPropOpenGLTextureTarget[] =
+static const char kOfxImageEffectPropOpenGLTextureTarget[] =
     "OfxImageEffectPropOpenGLTextureTarget";
-inline constexpr char kOfxOpenGLPropPixelDepth[] = "OfxOpenGLPropPixelDepth";
+static const char kOfxOpenGLPropPixelDepth[] = "OfxOpenGLPropPixelDepth";

@@ -3,14 +3,16 @@
 // The image-effect API: handles, the image effect suite, its actions,
 // descriptor/instance/clip/image/render-argument properties and their values.
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "ofx/api/ofx_core.h"
 #include "ofx/api/ofx_param.h"
 
-inline constexpr char kOfxImageEffectSuite[] = "OfxImageEffectSuite";
+static const char kOfxImageEffectSuite[] = "OfxImageEffectSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxImageEffectStruct* OfxImageEffectHandle;
 typedef struct OfxImageClipStruct* OfxImageClipHandle;
@@ -36,177 +38,179 @@ typedef struct OfxImageEffectSuiteV1 {
     OfxStatus (*imageMemoryUnlock)(OfxImageMemoryHandle memoryHandle);
 } OfxImageEffectSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
-inline constexpr OfxStatus kOfxStatErrImageFormat = 1000;
+static const OfxStatus kOfxStatErrImageFormat = 1000;
 
-inline constexpr char kOfxImageEffectPluginApi[] = "OfxImageEffectPluginAPI";
-inline constexpr int kOfxImageEffectPluginApiVersion = 1;
+static const char kOfxImageEffectPluginApi[] = "OfxImageEffectPluginAPI";
+static const int kOfxImageEffectPluginApiVersion = 1;
 
 // Image effect actions.
-inline constexpr char kOfxImageEffectActionDescribeInContext[] =
+static const char kOfxImageEffectActionDescribeInContext[] =
     "OfxImageEffectActionDescribeInContext";
-inline constexpr char kOfxImageEffectActionGetRegionOfDefinition[] =
+static const char kOfxImageEffectActionGetRegionOfDefinition[] =
     "OfxImageEffectActionGetRegionOfDefinition";
-inline constexpr char kOfxImageEffectActionGetRegionsOfInterest[] =
+static const char kOfxImageEffectActionGetRegionsOfInterest[] =
     "OfxImageEffectActionGetRegionsOfInterest";
-inline constexpr char kOfxImageEffectActionGetFramesNeeded[] =
+static const char kOfxImageEffectActionGetFramesNeeded[] =
     "OfxImageEffectActionGetFramesNeeded";
-inline constexpr char kOfxImageEffectActionGetClipPreferences[] =
+static const char kOfxImageEffectActionGetClipPreferences[] =
     "OfxImageEffectActionGetClipPreferences";
-inline constexpr char kOfxImageEffectActionIsIdentity[] = "OfxImageEffectActionIsIdentity";
-inline constexpr char kOfxImageEffectActionRender[] = "OfxImageEffectActionRender";
-inline constexpr char kOfxImageEffectActionBeginSequenceRender[] =
+static const char kOfxImageEffectActionIsIdentity[] = "OfxImageEffectActionIsIdentity";
+static const char kOfxImageEffectActionRender[] = "OfxImageEffectActionRender";
+static const char kOfxImageEffectActionBeginSequenceRender[] =
     "OfxImageEffectActionBeginSequenceRender";
-inline constexpr char kOfxImageEffectActionEndSequenceRender[] =
+static const char kOfxImageEffectActionEndSequenceRender[] =
     "OfxImageEffectActionEndSequenceRender";
-inline constexpr char kOfxImageEffectActionGetTimeDomain[] = "OfxImageEffectActionGetTimeDomain";
+static const char kOfxImageEffectActionGetTimeDomain[] = "OfxImageEffectActionGetTimeDomain";
 
 // Effect descriptor, host descriptor and instance properties.
-inline constexpr char kOfxImageEffectHostPropIsBackground[] = "OfxImageEffectHostPropIsBackground";
-inline constexpr char kOfxImageEffectHostPropNativeOrigin[] = "OfxImageEffectHostPropNativeOrigin";
-inline constexpr char kOfxImageEffectInstancePropEffectDuration[] =
+static const char kOfxImageEffectHostPropIsBackground[] = "OfxImageEffectHostPropIsBackground";
+static const char kOfxImageEffectHostPropNativeOrigin[] = "OfxImageEffectHostPropNativeOrigin";
+static const char kOfxImageEffectInstancePropEffectDuration[] =
     "OfxImageEffectInstancePropEffectDuration";
-inline constexpr char kOfxImageEffectInstancePropSequentialRender[] =
+static const char kOfxImageEffectInstancePropSequentialRender[] =
     "OfxImageEffectInstancePropSequentialRender";
-inline constexpr char kOfxImageEffectPluginPropFieldRenderTwiceAlways[] =
+static const char kOfxImageEffectPluginPropFieldRenderTwiceAlways[] =
     "OfxImageEffectPluginPropFieldRenderTwiceAlways";
-inline constexpr char kOfxImageEffectPluginPropGrouping[] = "OfxImageEffectPluginPropGrouping";
-inline constexpr char kOfxImageEffectPluginPropHostFrameThreading[] =
+static const char kOfxImageEffectPluginPropGrouping[] = "OfxImageEffectPluginPropGrouping";
+static const char kOfxImageEffectPluginPropHostFrameThreading[] =
     "OfxImageEffectPluginPropHostFrameThreading";
-inline constexpr char kOfxImageEffectPluginPropObsolete[] = "OfxImageEffectPluginPropObsolete";
-inline constexpr char kOfxImageEffectPluginPropOverlayInteractV1[] =
+static const char kOfxImageEffectPluginPropObsolete[] = "OfxImageEffectPluginPropObsolete";
+static const char kOfxImageEffectPluginPropOverlayInteractV1[] =
     "OfxImageEffectPluginPropOverlayInteractV1";
-inline constexpr char kOfxImageEffectPluginPropOverlayInteractV2[] =
+static const char kOfxImageEffectPluginPropOverlayInteractV2[] =
     "OfxImageEffectPluginPropOverlayInteractV2";
-inline constexpr char kOfxImageEffectPluginPropSingleInstance[] =
+static const char kOfxImageEffectPluginPropSingleInstance[] =
     "OfxImageEffectPluginPropSingleInstance";
-inline constexpr char kOfxImageEffectPluginRenderThreadSafety[] =
+static const char kOfxImageEffectPluginRenderThreadSafety[] =
     "OfxImageEffectPluginRenderThreadSafety";
-inline constexpr char kOfxImageEffectPropClipPreferencesSlaveParam[] =
+static const char kOfxImageEffectPropClipPreferencesSlaveParam[] =
     "OfxImageEffectPropClipPreferencesSlaveParam";
-inline constexpr char kOfxImageEffectPropContext[] = "OfxImageEffectPropContext";
-inline constexpr char kOfxImageEffectPropSupportsMultipleClipDepths[] =
+static const char kOfxImageEffectPropContext[] = "OfxImageEffectPropContext";
+static const char kOfxImageEffectPropSupportsMultipleClipDepths[] =
     "OfxImageEffectPropMultipleClipDepths";
-inline constexpr char kOfxImageEffectPropProjectPixelAspectRatio[] =
+static const char kOfxImageEffectPropProjectPixelAspectRatio[] =
     "OfxImageEffectPropPixelAspectRatio";
-inline constexpr char kOfxImageEffectPropPluginHandle[] = "OfxImageEffectPropPluginHandle";
-inline constexpr char kOfxImageEffectPropProjectExtent[] = "OfxImageEffectPropProjectExtent";
-inline constexpr char kOfxImageEffectPropProjectOffset[] = "OfxImageEffectPropProjectOffset";
-inline constexpr char kOfxImageEffectPropProjectSize[] = "OfxImageEffectPropProjectSize";
-inline constexpr char kOfxImageEffectPropSetableFielding[] = "OfxImageEffectPropSetableFielding";
-inline constexpr char kOfxImageEffectPropSetableFrameRate[] = "OfxImageEffectPropSetableFrameRate";
-inline constexpr char kOfxImageEffectPropSupportedContexts[] =
+static const char kOfxImageEffectPropPluginHandle[] = "OfxImageEffectPropPluginHandle";
+static const char kOfxImageEffectPropProjectExtent[] = "OfxImageEffectPropProjectExtent";
+static const char kOfxImageEffectPropProjectOffset[] = "OfxImageEffectPropProjectOffset";
+static const char kOfxImageEffectPropProjectSize[] = "OfxImageEffectPropProjectSize";
+static const char kOfxImageEffectPropSetableFielding[] = "OfxImageEffectPropSetableFielding";
+static const char kOfxImageEffectPropSetableFrameRate[] = "OfxImageEffectPropSetableFrameRate";
+static const char kOfxImageEffectPropSupportedContexts[] =
     "OfxImageEffectPropSupportedContexts";
-inline constexpr char kOfxImageEffectPropSupportedPixelDepths[] =
+static const char kOfxImageEffectPropSupportedPixelDepths[] =
     "OfxImageEffectPropSupportedPixelDepths";
-inline constexpr char kOfxImageEffectPropSupportsMultiResolution[] =
+static const char kOfxImageEffectPropSupportsMultiResolution[] =
     "OfxImageEffectPropSupportsMultiResolution";
-inline constexpr char kOfxImageEffectPropSupportsMultipleClipPARs[] =
+static const char kOfxImageEffectPropSupportsMultipleClipPARs[] =
     "OfxImageEffectPropSupportsMultipleClipPARs";
-inline constexpr char kOfxImageEffectPropSupportsOverlays[] = "OfxImageEffectPropSupportsOverlays";
-inline constexpr char kOfxImageEffectPropSupportsTiles[] = "OfxImageEffectPropSupportsTiles";
-inline constexpr char kOfxImageEffectPropTemporalClipAccess[] =
+static const char kOfxImageEffectPropSupportsOverlays[] = "OfxImageEffectPropSupportsOverlays";
+static const char kOfxImageEffectPropSupportsTiles[] = "OfxImageEffectPropSupportsTiles";
+static const char kOfxImageEffectPropTemporalClipAccess[] =
     "OfxImageEffectPropTemporalClipAccess";
 
 // Clip properties.
-inline constexpr char kOfxImageClipPropConnected[] = "OfxImageClipPropConnected";
-inline constexpr char kOfxImageClipPropContinuousSamples[] = "OfxImageClipPropContinuousSamples";
-inline constexpr char kOfxImageClipPropFieldExtraction[] = "OfxImageClipPropFieldExtraction";
-inline constexpr char kOfxImageClipPropFieldOrder[] = "OfxImageClipPropFieldOrder";
-inline constexpr char kOfxImageClipPropIsMask[] = "OfxImageClipPropIsMask";
-inline constexpr char kOfxImageClipPropOptional[] = "OfxImageClipPropOptional";
-inline constexpr char kOfxImageClipPropUnmappedComponents[] = "OfxImageClipPropUnmappedComponents";
-inline constexpr char kOfxImageClipPropUnmappedPixelDepth[] = "OfxImageClipPropUnmappedPixelDepth";
-inline constexpr char kOfxImageEffectFrameVarying[] = "OfxImageEffectFrameVarying";
-inline constexpr char kOfxImageEffectPropComponents[] = "OfxImageEffectPropComponents";
-inline constexpr char kOfxImageEffectPropFrameRange[] = "OfxImageEffectPropFrameRange";
-inline constexpr char kOfxImageEffectPropFrameRate[] = "OfxImageEffectPropFrameRate";
-inline constexpr char kOfxImageEffectPropPixelDepth[] = "OfxImageEffectPropPixelDepth";
-inline constexpr char kOfxImageEffectPropPreMultiplication[] =
+static const char kOfxImageClipPropConnected[] = "OfxImageClipPropConnected";
+static const char kOfxImageClipPropContinuousSamples[] = "OfxImageClipPropContinuousSamples";
+static const char kOfxImageClipPropFieldExtraction[] = "OfxImageClipPropFieldExtraction";
+static const char kOfxImageClipPropFieldOrder[] = "OfxImageClipPropFieldOrder";
+static const char kOfxImageClipPropIsMask[] = "OfxImageClipPropIsMask";
+static const char kOfxImageClipPropOptional[] = "OfxImageClipPropOptional";
+static const char kOfxImageClipPropUnmappedComponents[] = "OfxImageClipPropUnmappedComponents";
+static const char kOfxImageClipPropUnmappedPixelDepth[] = "OfxImageClipPropUnmappedPixelDepth";
+static const char kOfxImageEffectFrameVarying[] = "OfxImageEffectFrameVarying";
+static const char kOfxImageEffectPropComponents[] = "OfxImageEffectPropComponents";
+static const char kOfxImageEffectPropFrameRange[] = "OfxImageEffectPropFrameRange";
+static const char kOfxImageEffectPropFrameRate[] = "OfxImageEffectPropFrameRate";
+static const char kOfxImageEffectPropPixelDepth[] = "OfxImageEffectPropPixelDepth";
+static const char kOfxImageEffectPropPreMultiplication[] =
     "OfxImageEffectPropPreMultiplication";
-inline constexpr char kOfxImageEffectPropSupportedComponents[] =
+static const char kOfxImageEffectPropSupportedComponents[] =
     "OfxImageEffectPropSupportedComponents";
-inline constexpr char kOfxImageEffectPropUnmappedFrameRange[] =
+static const char kOfxImageEffectPropUnmappedFrameRange[] =
     "OfxImageEffectPropUnmappedFrameRange";
-inline constexpr char kOfxImageEffectPropUnmappedFrameRate[] =
+static const char kOfxImageEffectPropUnmappedFrameRate[] =
     "OfxImageEffectPropUnmappedFrameRate";
-inline constexpr char kOfxImagePropPixelAspectRatio[] = "OfxImagePropPixelAspectRatio";
+static const char kOfxImagePropPixelAspectRatio[] = "OfxImagePropPixelAspectRatio";
 
 // Image properties.
-inline constexpr char kOfxImagePropBounds[] = "OfxImagePropBounds";
-inline constexpr char kOfxImagePropData[] = "OfxImagePropData";
-inline constexpr char kOfxImagePropField[] = "OfxImagePropField";
-inline constexpr char kOfxImagePropRegionOfDefinition[] = "OfxImagePropRegionOfDefinition";
-inline constexpr char kOfxImagePropRowBytes[] = "OfxImagePropRowBytes";
-inline constexpr char kOfxImagePropUniqueIdentifier[] = "OfxImagePropUniqueIdentifier";
+static const char kOfxImagePropBounds[] = "OfxImagePropBounds";
+static const char kOfxImagePropData[] = "OfxImagePropData";
+static const char kOfxImagePropField[] = "OfxImagePropField";
+static const char kOfxImagePropRegionOfDefinition[] = "OfxImagePropRegionOfDefinition";
+static const char kOfxImagePropRowBytes[] = "OfxImagePropRowBytes";
+static const char kOfxImagePropUniqueIdentifier[] = "OfxImagePropUniqueIdentifier";
 
 // Render and region action arguments.
-inline constexpr char kOfxImageEffectPropBehaviourWhenUnlicensed[] =
+static const char kOfxImageEffectPropBehaviourWhenUnlicensed[] =
     "OfxImageEffectPropBehaviourWhenUnlicensed";
-inline constexpr char kOfxImageEffectPropFieldToRender[] = "OfxImageEffectPropFieldToRender";
-inline constexpr char kOfxImageEffectPropFrameStep[] = "OfxImageEffectPropFrameStep";
-inline constexpr char kOfxImageEffectPropInteractiveRenderStatus[] =
+static const char kOfxImageEffectPropFieldToRender[] = "OfxImageEffectPropFieldToRender";
+static const char kOfxImageEffectPropFrameStep[] = "OfxImageEffectPropFrameStep";
+static const char kOfxImageEffectPropInteractiveRenderStatus[] =
     "OfxImageEffectPropInteractiveRenderStatus";
-inline constexpr char kOfxImageEffectPropNoSpatialAwareness[] =
+static const char kOfxImageEffectPropNoSpatialAwareness[] =
     "OfxImageEffectPropNoSpatialAwareness";
-inline constexpr char kOfxImageEffectPropRegionOfDefinition[] =
+static const char kOfxImageEffectPropRegionOfDefinition[] =
     "OfxImageEffectPropRegionOfDefinition";
-inline constexpr char kOfxImageEffectPropRegionOfInterest[] = "OfxImageEffectPropRegionOfInterest";
-inline constexpr char kOfxImageEffectPropRenderQualityDraft[] =
+static const char kOfxImageEffectPropRegionOfInterest[] = "OfxImageEffectPropRegionOfInterest";
+static const char kOfxImageEffectPropRenderQualityDraft[] =
     "OfxImageEffectPropRenderQualityDraft";
-inline constexpr char kOfxImageEffectPropRenderScale[] = "OfxImageEffectPropRenderScale";
-inline constexpr char kOfxImageEffectPropRenderWindow[] = "OfxImageEffectPropRenderWindow";
-inline constexpr char kOfxImageEffectPropSequentialRenderStatus[] =
+static const char kOfxImageEffectPropRenderScale[] = "OfxImageEffectPropRenderScale";
+static const char kOfxImageEffectPropRenderWindow[] = "OfxImageEffectPropRenderWindow";
+static const char kOfxImageEffectPropSequentialRenderStatus[] =
     "OfxImageEffectPropSequentialRenderStatus";
-inline constexpr char kOfxImageEffectPropThumbnailRender[] = "OfxImageEffectPropThumbnailRender";
+static const char kOfxImageEffectPropThumbnailRender[] = "OfxImageEffectPropThumbnailRender";
 
 // Contexts.
-inline constexpr char kOfxImageEffectContextGenerator[] = "OfxImageEffectContextGenerator";
-inline constexpr char kOfxImageEffectContextFilter[] = "OfxImageEffectContextFilter";
-inline constexpr char kOfxImageEffectContextTransition[] = "OfxImageEffectContextTransition";
-inline constexpr char kOfxImageEffectContextPaint[] = "OfxImageEffectContextPaint";
-inline constexpr char kOfxImageEffectContextGeneral[] = "OfxImageEffectContextGeneral";
-inline constexpr char kOfxImageEffectContextRetimer[] = "OfxImageEffectContextRetimer";
+static const char kOfxImageEffectContextGenerator[] = "OfxImageEffectContextGenerator";
+static const char kOfxImageEffectContextFilter[] = "OfxImageEffectContextFilter";
+static const char kOfxImageEffectContextTransition[] = "OfxImageEffectContextTransition";
+static const char kOfxImageEffectContextPaint[] = "OfxImageEffectContextPaint";
+static const char kOfxImageEffectContextGeneral[] = "OfxImageEffectContextGeneral";
+static const char kOfxImageEffectContextRetimer[] = "OfxImageEffectContextRetimer";
 
 // Pixel components.
-inline constexpr char kOfxImageComponentNone[] = "OfxImageComponentNone";
-inline constexpr char kOfxImageComponentRGBA[] = "OfxImageComponentRGBA";
-inline constexpr char kOfxImageComponentRGB[] = "OfxImageComponentRGB";
-inline constexpr char kOfxImageComponentAlpha[] = "OfxImageComponentAlpha";
+static const char kOfxImageComponentNone[] = "OfxImageComponentNone";
+static const char kOfxImageComponentRGBA[] = "OfxImageComponentRGBA";
+static const char kOfxImageComponentRGB[] = "OfxImageComponentRGB";
+static const char kOfxImageComponentAlpha[] = "OfxImageComponentAlpha";
 
 // Premultiplication states.
-inline constexpr char kOfxImageOpaque[] = "OfxImageOpaque";
-inline constexpr char kOfxImagePreMultiplied[] = "OfxImageAlphaPremultiplied";
-inline constexpr char kOfxImageUnPreMultiplied[] = "OfxImageAlphaUnPremultiplied";
+static const char kOfxImageOpaque[] = "OfxImageOpaque";
+static const char kOfxImagePreMultiplied[] = "OfxImageAlphaPremultiplied";
+static const char kOfxImageUnPreMultiplied[] = "OfxImageAlphaUnPremultiplied";
 
 // Fields.
-inline constexpr char kOfxImageFieldNone[] = "OfxFieldNone";
-inline constexpr char kOfxImageFieldLower[] = "OfxFieldLower";
-inline constexpr char kOfxImageFieldUpper[] = "OfxFieldUpper";
-inline constexpr char kOfxImageFieldBoth[] = "OfxFieldBoth";
-inline constexpr char kOfxImageFieldSingle[] = "OfxFieldSingle";
-inline constexpr char kOfxImageFieldDoubled[] = "OfxFieldDoubled";
+static const char kOfxImageFieldNone[] = "OfxFieldNone";
+static const char kOfxImageFieldLower[] = "OfxFieldLower";
+static const char kOfxImageFieldUpper[] = "OfxFieldUpper";
+static const char kOfxImageFieldBoth[] = "OfxFieldBoth";
+static const char kOfxImageFieldSingle[] = "OfxFieldSingle";
+static const char kOfxImageFieldDoubled[] = "OfxFieldDoubled";
 
 // Render thread safety.
-inline constexpr char kOfxImageEffectRenderUnsafe[] = "OfxImageEffectRenderUnsafe";
-inline constexpr char kOfxImageEffectRenderInstanceSafe[] = "OfxImageEffectRenderInstanceSafe";
-inline constexpr char kOfxImageEffectRenderFullySafe[] = "OfxImageEffectRenderFullySafe";
+static const char kOfxImageEffectRenderUnsafe[] = "OfxImageEffectRenderUnsafe";
+static const char kOfxImageEffectRenderInstanceSafe[] = "OfxImageEffectRenderInstanceSafe";
+static const char kOfxImageEffectRenderFullySafe[] = "OfxImageEffectRenderFullySafe";
 
 // Host native origin.
-inline constexpr char kOfxHostNativeOriginBottomLeft[] =
+static const char kOfxHostNativeOriginBottomLeft[] =
     "kOfxImageEffectHostPropNativeOriginBottomLeft";
-inline constexpr char kOfxHostNativeOriginTopLeft[] = "kOfxImageEffectHostPropNativeOriginTopLeft";
-inline constexpr char kOfxHostNativeOriginCenter[] = "kOfxImageEffectHostPropNativeOriginCenter";
+static const char kOfxHostNativeOriginTopLeft[] = "kOfxImageEffectHostPropNativeOriginTopLeft";
+static const char kOfxHostNativeOriginCenter[] = "kOfxImageEffectHostPropNativeOriginCenter";
 
 // Unlicensed behaviour.
-inline constexpr char kOfxUnlicensedContinue[] = "OfxUnlicensedContinue";
-inline constexpr char kOfxUnlicensedFail[] = "OfxUnlicensedFail";
+static const char kOfxUnlicensedContinue[] = "OfxUnlicensedContinue";
+static const char kOfxUnlicensedFail[] = "OfxUnlicensedFail";
 
 // Mandated clip and parameter names.
-inline constexpr char kOfxImageEffectOutputClipName[] = "Output";
-inline constexpr char kOfxImageEffectSimpleSourceClipName[] = "Source";
-inline constexpr char kOfxImageEffectTransitionSourceFromClipName[] = "SourceFrom";
-inline constexpr char kOfxImageEffectTransitionSourceToClipName[] = "SourceTo";
-inline constexpr char kOfxImageEffectTransitionParamName[] = "Transition";
-inline constexpr char kOfxImageEffectRetimerParamName[] = "SourceTime";
+static const char kOfxImageEffectOutputClipName[] = "Output";
+static const char kOfxImageEffectSimpleSourceClipName[] = "Source";
+static const char kOfxImageEffectTransitionSourceFromClipName[] = "SourceFrom";
+static const char kOfxImageEffectTransitionSourceToClipName[] = "SourceTo";
+static const char kOfxImageEffectTransitionParamName[] = "Transition";
+static const char kOfxImageEffectRetimerParamName[] = "SourceTime";

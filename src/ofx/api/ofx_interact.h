@@ -5,9 +5,11 @@
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxInteractSuite[] = "OfxInteractSuite";
+static const char kOfxInteractSuite[] = "OfxInteractSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxInteract* OfxInteractHandle;
 
@@ -18,31 +20,33 @@ typedef struct OfxInteractSuiteV1 {
                                         OfxPropertySetHandle* property);
 } OfxInteractSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
 // Interact actions; the first three share the generic action strings.
-inline constexpr char kOfxActionDescribeInteract[] = "OfxActionDescribe";
-inline constexpr char kOfxActionCreateInstanceInteract[] = "OfxActionCreateInstance";
-inline constexpr char kOfxActionDestroyInstanceInteract[] = "OfxActionDestroyInstance";
-inline constexpr char kOfxInteractActionDraw[] = "OfxInteractActionDraw";
-inline constexpr char kOfxInteractActionPenMotion[] = "OfxInteractActionPenMotion";
-inline constexpr char kOfxInteractActionPenDown[] = "OfxInteractActionPenDown";
-inline constexpr char kOfxInteractActionPenUp[] = "OfxInteractActionPenUp";
-inline constexpr char kOfxInteractActionKeyDown[] = "OfxInteractActionKeyDown";
-inline constexpr char kOfxInteractActionKeyUp[] = "OfxInteractActionKeyUp";
-inline constexpr char kOfxInteractActionKeyRepeat[] = "OfxInteractActionKeyRepeat";
-inline constexpr char kOfxInteractActionGainFocus[] = "OfxInteractActionGainFocus";
-inline constexpr char kOfxInteractActionLoseFocus[] = "OfxInteractActionLoseFocus";
+static const char kOfxActionDescribeInteract[] = "OfxActionDescribe";
+static const char kOfxActionCreateInstanceInteract[] = "OfxActionCreateInstance";
+static const char kOfxActionDestroyInstanceInteract[] = "OfxActionDestroyInstance";
+static const char kOfxInteractActionDraw[] = "OfxInteractActionDraw";
+static const char kOfxInteractActionPenMotion[] = "OfxInteractActionPenMotion";
+static const char kOfxInteractActionPenDown[] = "OfxInteractActionPenDown";
+static const char kOfxInteractActionPenUp[] = "OfxInteractActionPenUp";
+static const char kOfxInteractActionKeyDown[] = "OfxInteractActionKeyDown";
+static const char kOfxInteractActionKeyUp[] = "OfxInteractActionKeyUp";
+static const char kOfxInteractActionKeyRepeat[] = "OfxInteractActionKeyRepeat";
+static const char kOfxInteractActionGainFocus[] = "OfxInteractActionGainFocus";
+static const char kOfxInteractActionLoseFocus[] = "OfxInteractActionLoseFocus";
 
 // Interact properties and key event arguments.
-inline constexpr char kOfxInteractPropBackgroundColour[] = "OfxInteractPropBackgroundColour";
-inline constexpr char kOfxInteractPropBitDepth[] = "OfxInteractPropBitDepth";
-inline constexpr char kOfxInteractPropHasAlpha[] = "OfxInteractPropHasAlpha";
-inline constexpr char kOfxInteractPropPenPosition[] = "OfxInteractPropPenPosition";
-inline constexpr char kOfxInteractPropPenPressure[] = "OfxInteractPropPenPressure";
-inline constexpr char kOfxInteractPropPenViewportPosition[] = "OfxInteractPropPenViewportPosition";
-inline constexpr char kOfxInteractPropPixelScale[] = "OfxInteractPropPixelScale";
-inline constexpr char kOfxInteractPropSlaveToParam[] = "OfxInteractPropSlaveToParam";
-inline constexpr char kOfxInteractPropSuggestedColour[] = "OfxInteractPropSuggestedColour";
-inline constexpr char kOfxPropKeyString[] = "kOfxPropKeyString";
-inline constexpr char kOfxPropKeySym[] = "kOfxPropKeySym";
+static const char kOfxInteractPropBackgroundColour[] = "OfxInteractPropBackgroundColour";
+static const char kOfxInteractPropBitDepth[] = "OfxInteractPropBitDepth";
+static const char kOfxInteractPropHasAlpha[] = "OfxInteractPropHasAlpha";
+static const char kOfxInteractPropPenPosition[] = "OfxInteractPropPenPosition";
+static const char kOfxInteractPropPenPressure[] = "OfxInteractPropPenPressure";
+static const char kOfxInteractPropPenViewportPosition[] = "OfxInteractPropPenViewportPosition";
+static const char kOfxInteractPropPixelScale[] = "OfxInteractPropPixelScale";
+static const char kOfxInteractPropSlaveToParam[] = "OfxInteractPropSlaveToParam";
+static const char kOfxInteractPropSuggestedColour[] = "OfxInteractPropSuggestedColour";
+static const char kOfxPropKeyString[] = "kOfxPropKeyString";
+static const char kOfxPropKeySym[] = "kOfxPropKeySym";

@@ -2,17 +2,21 @@
 
 // The memory suite: general-purpose host allocations.
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxMemorySuite[] = "OfxMemorySuite";
+static const char kOfxMemorySuite[] = "OfxMemorySuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxMemorySuiteV1 {
     OfxStatus (*memoryAlloc)(void* handle, size_t nBytes, void** allocatedData);
     OfxStatus (*memoryFree)(void* allocatedData);
 } OfxMemorySuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

@@ -4,9 +4,11 @@
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxMessageSuite[] = "OfxMessageSuite";
+static const char kOfxMessageSuite[] = "OfxMessageSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxMessageSuiteV1 {
     OfxStatus (*message)(void* handle, const char* messageType, const char* messageId,
@@ -22,11 +24,13 @@ typedef struct OfxMessageSuiteV2 {
     OfxStatus (*clearPersistentMessage)(void* handle);
 } OfxMessageSuiteV2;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
-inline constexpr char kOfxMessageFatal[] = "OfxMessageFatal";
-inline constexpr char kOfxMessageError[] = "OfxMessageError";
-inline constexpr char kOfxMessageWarning[] = "OfxMessageWarning";
-inline constexpr char kOfxMessageMessage[] = "OfxMessageMessage";
-inline constexpr char kOfxMessageLog[] = "OfxMessageLog";
-inline constexpr char kOfxMessageQuestion[] = "OfxMessageQuestion";
+static const char kOfxMessageFatal[] = "OfxMessageFatal";
+static const char kOfxMessageError[] = "OfxMessageError";
+static const char kOfxMessageWarning[] = "OfxMessageWarning";
+static const char kOfxMessageMessage[] = "OfxMessageMessage";
+static const char kOfxMessageLog[] = "OfxMessageLog";
+static const char kOfxMessageQuestion[] = "OfxMessageQuestion";

@@ -4,9 +4,11 @@
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxMultiThreadSuite[] = "OfxMultiThreadSuite";
+static const char kOfxMultiThreadSuite[] = "OfxMultiThreadSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxMutex* OfxMutexHandle;
 
@@ -24,4 +26,6 @@ typedef struct OfxMultiThreadSuiteV1 {
     OfxStatus (*mutexTryLock)(const OfxMutexHandle mutex);
 } OfxMultiThreadSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

@@ -2,16 +2,16 @@
 
 // Deprecated and removed names still met in older plug-ins and hosts.
 
-inline constexpr char kOfxImageEffectPropInAnalysis[] = "OfxImageEffectPropInAnalysis";
-inline constexpr char kOfxInteractPropViewportSize[] = "OfxInteractPropViewport";
-inline constexpr char kOfxImageComponentYUVA[] = "OfxImageComponentYUVA";
+static const char kOfxImageEffectPropInAnalysis[] = "OfxImageEffectPropInAnalysis";
+static const char kOfxInteractPropViewportSize[] = "OfxInteractPropViewport";
+static const char kOfxImageComponentYUVA[] = "OfxImageComponentYUVA";
 
-inline constexpr char kOfxParamDoubleTypeNormalisedX[] = "OfxParamDoubleTypeNormalisedX";
-inline constexpr char kOfxParamDoubleTypeNormalisedY[] = "OfxParamDoubleTypeNormalisedY";
-inline constexpr char kOfxParamDoubleTypeNormalisedXAbsolute[] =
+static const char kOfxParamDoubleTypeNormalisedX[] = "OfxParamDoubleTypeNormalisedX";
+static const char kOfxParamDoubleTypeNormalisedY[] = "OfxParamDoubleTypeNormalisedY";
+static const char kOfxParamDoubleTypeNormalisedXAbsolute[] =
     "OfxParamDoubleTypeNormalisedXAbsolute";
-inline constexpr char kOfxParamDoubleTypeNormalisedYAbsolute[] =
+static const char kOfxParamDoubleTypeNormalisedYAbsolute[] =
     "OfxParamDoubleTypeNormalisedYAbsolute";
-inline constexpr char kOfxParamDoubleTypeNormalisedXY[] = "OfxParamDoubleTypeNormalisedXY";
-inline constexpr char kOfxParamDoubleTypeNormalisedXYAbsolute[] =
+static const char kOfxParamDoubleTypeNormalisedXY[] = "OfxParamDoubleTypeNormalisedXY";
+static const char kOfxParamDoubleTypeNormalisedXYAbsolute[] =
     "OfxParamDoubleTypeNormalisedXYAbsolute";

@@ -3,13 +3,15 @@
 // The parameter API: handles, the parameter suite, parameter types and
 // parameter properties with their values.
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxParameterSuite[] = "OfxParameterSuite";
+static const char kOfxParameterSuite[] = "OfxParameterSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxParamStruct* OfxParamHandle;
 typedef struct OfxParamSetStruct* OfxParamSetHandle;
@@ -50,128 +52,130 @@ typedef struct OfxParameterSuiteV1 {
     OfxStatus (*paramEditEnd)(OfxParamSetHandle paramSet);
 } OfxParameterSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
 // Parameter types.
-inline constexpr char kOfxParamTypeInteger[] = "OfxParamTypeInteger";
-inline constexpr char kOfxParamTypeDouble[] = "OfxParamTypeDouble";
-inline constexpr char kOfxParamTypeBoolean[] = "OfxParamTypeBoolean";
-inline constexpr char kOfxParamTypeChoice[] = "OfxParamTypeChoice";
-inline constexpr char kOfxParamTypeStrChoice[] = "OfxParamTypeStrChoice";
-inline constexpr char kOfxParamTypeRGBA[] = "OfxParamTypeRGBA";
-inline constexpr char kOfxParamTypeRGB[] = "OfxParamTypeRGB";
-inline constexpr char kOfxParamTypeDouble2D[] = "OfxParamTypeDouble2D";
-inline constexpr char kOfxParamTypeInteger2D[] = "OfxParamTypeInteger2D";
-inline constexpr char kOfxParamTypeDouble3D[] = "OfxParamTypeDouble3D";
-inline constexpr char kOfxParamTypeInteger3D[] = "OfxParamTypeInteger3D";
-inline constexpr char kOfxParamTypeString[] = "OfxParamTypeString";
-inline constexpr char kOfxParamTypeCustom[] = "OfxParamTypeCustom";
-inline constexpr char kOfxParamTypeBytes[] = "OfxParamTypeBytes";
-inline constexpr char kOfxParamTypeGroup[] = "OfxParamTypeGroup";
-inline constexpr char kOfxParamTypePage[] = "OfxParamTypePage";
-inline constexpr char kOfxParamTypePushButton[] = "OfxParamTypePushButton";
+static const char kOfxParamTypeInteger[] = "OfxParamTypeInteger";
+static const char kOfxParamTypeDouble[] = "OfxParamTypeDouble";
+static const char kOfxParamTypeBoolean[] = "OfxParamTypeBoolean";
+static const char kOfxParamTypeChoice[] = "OfxParamTypeChoice";
+static const char kOfxParamTypeStrChoice[] = "OfxParamTypeStrChoice";
+static const char kOfxParamTypeRGBA[] = "OfxParamTypeRGBA";
+static const char kOfxParamTypeRGB[] = "OfxParamTypeRGB";
+static const char kOfxParamTypeDouble2D[] = "OfxParamTypeDouble2D";
+static const char kOfxParamTypeInteger2D[] = "OfxParamTypeInteger2D";
+static const char kOfxParamTypeDouble3D[] = "OfxParamTypeDouble3D";
+static const char kOfxParamTypeInteger3D[] = "OfxParamTypeInteger3D";
+static const char kOfxParamTypeString[] = "OfxParamTypeString";
+static const char kOfxParamTypeCustom[] = "OfxParamTypeCustom";
+static const char kOfxParamTypeBytes[] = "OfxParamTypeBytes";
+static const char kOfxParamTypeGroup[] = "OfxParamTypeGroup";
+static const char kOfxParamTypePage[] = "OfxParamTypePage";
+static const char kOfxParamTypePushButton[] = "OfxParamTypePushButton";
 
 // Host capabilities for parameters.
-inline constexpr char kOfxParamHostPropMaxPages[] = "OfxParamHostPropMaxPages";
-inline constexpr char kOfxParamHostPropMaxParameters[] = "OfxParamHostPropMaxParameters";
-inline constexpr char kOfxParamHostPropPageRowColumnCount[] = "OfxParamHostPropPageRowColumnCount";
-inline constexpr char kOfxParamHostPropSupportsBooleanAnimation[] =
+static const char kOfxParamHostPropMaxPages[] = "OfxParamHostPropMaxPages";
+static const char kOfxParamHostPropMaxParameters[] = "OfxParamHostPropMaxParameters";
+static const char kOfxParamHostPropPageRowColumnCount[] = "OfxParamHostPropPageRowColumnCount";
+static const char kOfxParamHostPropSupportsBooleanAnimation[] =
     "OfxParamHostPropSupportsBooleanAnimation";
-inline constexpr char kOfxParamHostPropSupportsChoiceAnimation[] =
+static const char kOfxParamHostPropSupportsChoiceAnimation[] =
     "OfxParamHostPropSupportsChoiceAnimation";
-inline constexpr char kOfxParamHostPropSupportsCustomAnimation[] =
+static const char kOfxParamHostPropSupportsCustomAnimation[] =
     "OfxParamHostPropSupportsCustomAnimation";
-inline constexpr char kOfxParamHostPropSupportsCustomInteract[] =
+static const char kOfxParamHostPropSupportsCustomInteract[] =
     "OfxParamHostPropSupportsCustomInteract";
-inline constexpr char kOfxParamHostPropSupportsStrChoice[] = "OfxParamHostPropSupportsStrChoice";
-inline constexpr char kOfxParamHostPropSupportsStrChoiceAnimation[] =
+static const char kOfxParamHostPropSupportsStrChoice[] = "OfxParamHostPropSupportsStrChoice";
+static const char kOfxParamHostPropSupportsStrChoiceAnimation[] =
     "OfxParamHostPropSupportsStrChoiceAnimation";
-inline constexpr char kOfxParamHostPropSupportsStringAnimation[] =
+static const char kOfxParamHostPropSupportsStringAnimation[] =
     "OfxParamHostPropSupportsStringAnimation";
 
 // Parameter and parameter-set properties.
-inline constexpr char kOfxParamInterpType[] = "OfxParamInterpType";
-inline constexpr char kOfxParamPropAnimates[] = "OfxParamPropAnimates";
-inline constexpr char kOfxParamPropCacheInvalidation[] = "OfxParamPropCacheInvalidation";
-inline constexpr char kOfxParamPropCanUndo[] = "OfxParamPropCanUndo";
-inline constexpr char kOfxParamPropChoiceEnum[] = "OfxParamPropChoiceEnum";
-inline constexpr char kOfxParamPropChoiceOption[] = "OfxParamPropChoiceOption";
-inline constexpr char kOfxParamPropChoiceOrder[] = "OfxParamPropChoiceOrder";
-inline constexpr char kOfxParamPropCustomInterpCallbackV1[] = "OfxParamPropCustomCallbackV1";
-inline constexpr char kOfxParamPropCustomValue[] = "OfxParamPropCustomValue";
-inline constexpr char kOfxParamPropDataPtr[] = "OfxParamPropDataPtr";
-inline constexpr char kOfxParamPropDefault[] = "OfxParamPropDefault";
-inline constexpr char kOfxParamPropDefaultCoordinateSystem[] =
+static const char kOfxParamInterpType[] = "OfxParamInterpType";
+static const char kOfxParamPropAnimates[] = "OfxParamPropAnimates";
+static const char kOfxParamPropCacheInvalidation[] = "OfxParamPropCacheInvalidation";
+static const char kOfxParamPropCanUndo[] = "OfxParamPropCanUndo";
+static const char kOfxParamPropChoiceEnum[] = "OfxParamPropChoiceEnum";
+static const char kOfxParamPropChoiceOption[] = "OfxParamPropChoiceOption";
+static const char kOfxParamPropChoiceOrder[] = "OfxParamPropChoiceOrder";
+static const char kOfxParamPropCustomInterpCallbackV1[] = "OfxParamPropCustomCallbackV1";
+static const char kOfxParamPropCustomValue[] = "OfxParamPropCustomValue";
+static const char kOfxParamPropDataPtr[] = "OfxParamPropDataPtr";
+static const char kOfxParamPropDefault[] = "OfxParamPropDefault";
+static const char kOfxParamPropDefaultCoordinateSystem[] =
     "OfxParamPropDefaultCoordinateSystem";
-inline constexpr char kOfxParamPropDigits[] = "OfxParamPropDigits";
-inline constexpr char kOfxParamPropDimensionLabel[] = "OfxParamPropDimensionLabel";
-inline constexpr char kOfxParamPropDisplayMax[] = "OfxParamPropDisplayMax";
-inline constexpr char kOfxParamPropDisplayMin[] = "OfxParamPropDisplayMin";
-inline constexpr char kOfxParamPropDoubleType[] = "OfxParamPropDoubleType";
-inline constexpr char kOfxParamPropEnabled[] = "OfxParamPropEnabled";
-inline constexpr char kOfxParamPropEvaluateOnChange[] = "OfxParamPropEvaluateOnChange";
-inline constexpr char kOfxParamPropGroupOpen[] = "OfxParamPropGroupOpen";
-inline constexpr char kOfxParamPropHasHostOverlayHandle[] = "OfxParamPropHasHostOverlayHandle";
-inline constexpr char kOfxParamPropHint[] = "OfxParamPropHint";
-inline constexpr char kOfxParamPropIncrement[] = "OfxParamPropIncrement";
-inline constexpr char kOfxParamPropInteractMinimumSize[] = "OfxParamPropInteractMinimumSize";
-inline constexpr char kOfxParamPropInteractPreferedSize[] = "OfxParamPropInteractPreferedSize";
-inline constexpr char kOfxParamPropInteractSize[] = "OfxParamPropInteractSize";
-inline constexpr char kOfxParamPropInteractSizeAspect[] = "OfxParamPropInteractSizeAspect";
-inline constexpr char kOfxParamPropInteractV1[] = "OfxParamPropInteractV1";
-inline constexpr char kOfxParamPropInterpolationAmount[] = "OfxParamPropInterpolationAmount";
-inline constexpr char kOfxParamPropInterpolationTime[] = "OfxParamPropInterpolationTime";
-inline constexpr char kOfxParamPropIsAnimating[] = "OfxParamPropIsAnimating";
-inline constexpr char kOfxParamPropIsAutoKeying[] = "OfxParamPropIsAutoKeying";
-inline constexpr char kOfxParamPropMax[] = "OfxParamPropMax";
-inline constexpr char kOfxParamPropMin[] = "OfxParamPropMin";
-inline constexpr char kOfxParamPropPageChild[] = "OfxParamPropPageChild";
-inline constexpr char kOfxParamPropParent[] = "OfxParamPropParent";
-inline constexpr char kOfxParamPropPersistant[] = "OfxParamPropPersistant";
-inline constexpr char kOfxParamPropPluginMayWrite[] = "OfxParamPropPluginMayWrite";
-inline constexpr char kOfxParamPropScriptName[] = "OfxParamPropScriptName";
-inline constexpr char kOfxParamPropSecret[] = "OfxParamPropSecret";
-inline constexpr char kOfxParamPropShowTimeMarker[] = "OfxParamPropShowTimeMarker";
-inline constexpr char kOfxParamPropStringFilePathExists[] = "OfxParamPropStringFilePathExists";
-inline constexpr char kOfxParamPropStringMode[] = "OfxParamPropStringMode";
-inline constexpr char kOfxParamPropType[] = "OfxParamPropType";
-inline constexpr char kOfxPluginPropParamPageOrder[] = "OfxPluginPropParamPageOrder";
-inline constexpr char kOfxPropParamSetNeedsSyncing[] = "OfxPropParamSetNeedsSyncing";
-inline constexpr char kOfxParamPropUseHostOverlayHandle[] = "kOfxParamPropUseHostOverlayHandle";
+static const char kOfxParamPropDigits[] = "OfxParamPropDigits";
+static const char kOfxParamPropDimensionLabel[] = "OfxParamPropDimensionLabel";
+static const char kOfxParamPropDisplayMax[] = "OfxParamPropDisplayMax";
+static const char kOfxParamPropDisplayMin[] = "OfxParamPropDisplayMin";
+static const char kOfxParamPropDoubleType[] = "OfxParamPropDoubleType";
+static const char kOfxParamPropEnabled[] = "OfxParamPropEnabled";
+static const char kOfxParamPropEvaluateOnChange[] = "OfxParamPropEvaluateOnChange";
+static const char kOfxParamPropGroupOpen[] = "OfxParamPropGroupOpen";
+static const char kOfxParamPropHasHostOverlayHandle[] = "OfxParamPropHasHostOverlayHandle";
+static const char kOfxParamPropHint[] = "OfxParamPropHint";
+static const char kOfxParamPropIncrement[] = "OfxParamPropIncrement";
+static const char kOfxParamPropInteractMinimumSize[] = "OfxParamPropInteractMinimumSize";
+static const char kOfxParamPropInteractPreferedSize[] = "OfxParamPropInteractPreferedSize";
+static const char kOfxParamPropInteractSize[] = "OfxParamPropInteractSize";
+static const char kOfxParamPropInteractSizeAspect[] = "OfxParamPropInteractSizeAspect";
+static const char kOfxParamPropInteractV1[] = "OfxParamPropInteractV1";
+static const char kOfxParamPropInterpolationAmount[] = "OfxParamPropInterpolationAmount";
+static const char kOfxParamPropInterpolationTime[] = "OfxParamPropInterpolationTime";
+static const char kOfxParamPropIsAnimating[] = "OfxParamPropIsAnimating";
+static const char kOfxParamPropIsAutoKeying[] = "OfxParamPropIsAutoKeying";
+static const char kOfxParamPropMax[] = "OfxParamPropMax";
+static const char kOfxParamPropMin[] = "OfxParamPropMin";
+static const char kOfxParamPropPageChild[] = "OfxParamPropPageChild";
+static const char kOfxParamPropParent[] = "OfxParamPropParent";
+static const char kOfxParamPropPersistant[] = "OfxParamPropPersistant";
+static const char kOfxParamPropPluginMayWrite[] = "OfxParamPropPluginMayWrite";
+static const char kOfxParamPropScriptName[] = "OfxParamPropScriptName";
+static const char kOfxParamPropSecret[] = "OfxParamPropSecret";
+static const char kOfxParamPropShowTimeMarker[] = "OfxParamPropShowTimeMarker";
+static const char kOfxParamPropStringFilePathExists[] = "OfxParamPropStringFilePathExists";
+static const char kOfxParamPropStringMode[] = "OfxParamPropStringMode";
+static const char kOfxParamPropType[] = "OfxParamPropType";
+static const char kOfxPluginPropParamPageOrder[] = "OfxPluginPropParamPageOrder";
+static const char kOfxPropParamSetNeedsSyncing[] = "OfxPropParamSetNeedsSyncing";
+static const char kOfxParamPropUseHostOverlayHandle[] = "kOfxParamPropUseHostOverlayHandle";
 
 // Double types.
-inline constexpr char kOfxParamDoubleTypePlain[] = "OfxParamDoubleTypePlain";
-inline constexpr char kOfxParamDoubleTypeAngle[] = "OfxParamDoubleTypeAngle";
-inline constexpr char kOfxParamDoubleTypeScale[] = "OfxParamDoubleTypeScale";
-inline constexpr char kOfxParamDoubleTypeTime[] = "OfxParamDoubleTypeTime";
-inline constexpr char kOfxParamDoubleTypeAbsoluteTime[] = "OfxParamDoubleTypeAbsoluteTime";
-inline constexpr char kOfxParamDoubleTypeX[] = "OfxParamDoubleTypeX";
-inline constexpr char kOfxParamDoubleTypeXAbsolute[] = "OfxParamDoubleTypeXAbsolute";
-inline constexpr char kOfxParamDoubleTypeY[] = "OfxParamDoubleTypeY";
-inline constexpr char kOfxParamDoubleTypeYAbsolute[] = "OfxParamDoubleTypeYAbsolute";
-inline constexpr char kOfxParamDoubleTypeXY[] = "OfxParamDoubleTypeXY";
-inline constexpr char kOfxParamDoubleTypeXYAbsolute[] = "OfxParamDoubleTypeXYAbsolute";
+static const char kOfxParamDoubleTypePlain[] = "OfxParamDoubleTypePlain";
+static const char kOfxParamDoubleTypeAngle[] = "OfxParamDoubleTypeAngle";
+static const char kOfxParamDoubleTypeScale[] = "OfxParamDoubleTypeScale";
+static const char kOfxParamDoubleTypeTime[] = "OfxParamDoubleTypeTime";
+static const char kOfxParamDoubleTypeAbsoluteTime[] = "OfxParamDoubleTypeAbsoluteTime";
+static const char kOfxParamDoubleTypeX[] = "OfxParamDoubleTypeX";
+static const char kOfxParamDoubleTypeXAbsolute[] = "OfxParamDoubleTypeXAbsolute";
+static const char kOfxParamDoubleTypeY[] = "OfxParamDoubleTypeY";
+static const char kOfxParamDoubleTypeYAbsolute[] = "OfxParamDoubleTypeYAbsolute";
+static const char kOfxParamDoubleTypeXY[] = "OfxParamDoubleTypeXY";
+static const char kOfxParamDoubleTypeXYAbsolute[] = "OfxParamDoubleTypeXYAbsolute";
 
 // Default coordinate systems.
-inline constexpr char kOfxParamCoordinatesCanonical[] = "OfxParamCoordinatesCanonical";
-inline constexpr char kOfxParamCoordinatesNormalised[] = "OfxParamCoordinatesNormalised";
+static const char kOfxParamCoordinatesCanonical[] = "OfxParamCoordinatesCanonical";
+static const char kOfxParamCoordinatesNormalised[] = "OfxParamCoordinatesNormalised";
 
 // String modes.
-inline constexpr char kOfxParamStringIsSingleLine[] = "OfxParamStringIsSingleLine";
-inline constexpr char kOfxParamStringIsMultiLine[] = "OfxParamStringIsMultiLine";
-inline constexpr char kOfxParamStringIsFilePath[] = "OfxParamStringIsFilePath";
-inline constexpr char kOfxParamStringIsDirectoryPath[] = "OfxParamStringIsDirectoryPath";
-inline constexpr char kOfxParamStringIsLabel[] = "OfxParamStringIsLabel";
-inline constexpr char kOfxParamStringIsRichTextFormat[] = "OfxParamStringIsRichTextFormat";
+static const char kOfxParamStringIsSingleLine[] = "OfxParamStringIsSingleLine";
+static const char kOfxParamStringIsMultiLine[] = "OfxParamStringIsMultiLine";
+static const char kOfxParamStringIsFilePath[] = "OfxParamStringIsFilePath";
+static const char kOfxParamStringIsDirectoryPath[] = "OfxParamStringIsDirectoryPath";
+static const char kOfxParamStringIsLabel[] = "OfxParamStringIsLabel";
+static const char kOfxParamStringIsRichTextFormat[] = "OfxParamStringIsRichTextFormat";
 
 // Cache invalidation and interpolation types.
-inline constexpr char kOfxParamInvalidateValueChange[] = "OfxParamInvalidateValueChange";
-inline constexpr char kOfxParamInvalidateValueChangeToEnd[] = "OfxParamInvalidateValueChangeToEnd";
-inline constexpr char kOfxParamInvalidateAll[] = "OfxParamInvalidateAll";
-inline constexpr char kOfxParamInterpTypeConstantStep[] = "OfxParamInterpTypeConstantStep";
-inline constexpr char kOfxParamInterpTypeLinear[] = "OfxParamInterpTypeLinear";
-inline constexpr char kOfxParamInterpTypeSmooth[] = "OfxParamInterpTypeSmooth";
+static const char kOfxParamInvalidateValueChange[] = "OfxParamInvalidateValueChange";
+static const char kOfxParamInvalidateValueChangeToEnd[] = "OfxParamInvalidateValueChangeToEnd";
+static const char kOfxParamInvalidateAll[] = "OfxParamInvalidateAll";
+static const char kOfxParamInterpTypeConstantStep[] = "OfxParamInterpTypeConstantStep";
+static const char kOfxParamInterpTypeLinear[] = "OfxParamInterpTypeLinear";
+static const char kOfxParamInterpTypeSmooth[] = "OfxParamInterpTypeSmooth";
 
 // Page layout pseudo parameters.
-inline constexpr char kOfxParamPageSkipRow[] = "OfxParamPageSkipRow";
-inline constexpr char kOfxParamPageSkipColumn[] = "OfxParamPageSkipColumn";
+static const char kOfxParamPageSkipRow[] = "OfxParamPageSkipRow";
+static const char kOfxParamPageSkipColumn[] = "OfxParamPageSkipColumn";

@@ -2,11 +2,15 @@
 
 // Parametric (curve) parameters: the suite, the type and its properties.
 
+#include <stdbool.h>
+
 #include "ofx/api/ofx_param.h"
 
-inline constexpr char kOfxParametricParameterSuite[] = "OfxParametricParameterSuite";
+static const char kOfxParametricParameterSuite[] = "OfxParametricParameterSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxParametricParameterSuiteV1 {
     OfxStatus (*parametricParamGetValue)(OfxParamHandle param, int curveIndex, OfxTime time,
@@ -26,14 +30,16 @@ typedef struct OfxParametricParameterSuiteV1 {
     OfxStatus (*parametricParamDeleteAllControlPoints)(OfxParamHandle param, int curveIndex);
 } OfxParametricParameterSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
-inline constexpr char kOfxParamTypeParametric[] = "OfxParamTypeParametric";
+static const char kOfxParamTypeParametric[] = "OfxParamTypeParametric";
 
-inline constexpr char kOfxParamHostPropSupportsParametricAnimation[] =
+static const char kOfxParamHostPropSupportsParametricAnimation[] =
     "OfxParamHostPropSupportsParametricAnimation";
-inline constexpr char kOfxParamPropParametricDimension[] = "OfxParamPropParametricDimension";
-inline constexpr char kOfxParamPropParametricInteractBackground[] =
+static const char kOfxParamPropParametricDimension[] = "OfxParamPropParametricDimension";
+static const char kOfxParamPropParametricInteractBackground[] =
     "OfxParamPropParametricInteractBackground";
-inline constexpr char kOfxParamPropParametricRange[] = "OfxParamPropParametricRange";
-inline constexpr char kOfxParamPropParametricUIColour[] = "OfxParamPropParametricUIColour";
+static const char kOfxParamPropParametricRange[] = "OfxParamPropParametricRange";
+static const char kOfxParamPropParametricUIColour[] = "OfxParamPropParametricUIColour";

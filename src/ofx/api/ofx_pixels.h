@@ -2,7 +2,9 @@
 
 // Pixel and colour records.
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxRGBAColourB {
     unsigned char r, g, b, a;
@@ -36,4 +38,6 @@ typedef struct OfxRGBColourD {
     double r, g, b;
 } OfxRGBColourD;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

@@ -4,9 +4,11 @@
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxProgressSuite[] = "OfxProgressSuite";
+static const char kOfxProgressSuite[] = "OfxProgressSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxProgressSuiteV1 {
     OfxStatus (*progressStart)(void* effectInstance, const char* label);
@@ -20,4 +22,6 @@ typedef struct OfxProgressSuiteV2 {
     OfxStatus (*progressEnd)(void* effectInstance);
 } OfxProgressSuiteV2;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

@@ -4,9 +4,11 @@
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxPropertySuite[] = "OfxPropertySuite";
+static const char kOfxPropertySuite[] = "OfxPropertySuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxPropertySuiteV1 {
     OfxStatus (*propSetPointer)(OfxPropertySetHandle properties, const char* property, int index,
@@ -46,4 +48,6 @@ typedef struct OfxPropertySuiteV1 {
                                   int* count);
 } OfxPropertySuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

@@ -4,9 +4,11 @@
 
 #include "ofx/api/ofx_core.h"
 
-inline constexpr char kOfxTimeLineSuite[] = "OfxTimeLineSuite";
+static const char kOfxTimeLineSuite[] = "OfxTimeLineSuite";
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct OfxTimeLineSuiteV1 {
     OfxStatus (*getTime)(void* instance, double* time);
@@ -14,4 +16,6 @@ typedef struct OfxTimeLineSuiteV1 {
     OfxStatus (*getTimeBounds)(void* instance, double* firstTime, double* lastTime);
 } OfxTimeLineSuiteV1;
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
