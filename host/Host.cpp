@@ -127,6 +127,9 @@ std::vector<std::string> Host::supportedContexts() {
 }
 
 const void* Host::fetchSuite(const std::string& name, int version) const {
+    if (_options.withheldSuites.count({name, version}) != 0) {
+        return nullptr;
+    }
     if (version == 1) {
         if (name == kOfxPropertySuite) {
             return propertySuite();
@@ -146,10 +149,10 @@ const void* Host::fetchSuite(const std::string& name, int version) const {
         if (name == kOfxInteractSuite) {
             return interactSuite();
         }
-        if (name == kOfxDrawSuite && _options.drawSuite) {
+        if (name == kOfxDrawSuite) {
             return drawSuite();
         }
-        if (name == kOfxParametricParameterSuite && _options.parametricSuite) {
+        if (name == kOfxParametricParameterSuite) {
             return parametricParameterSuite();
         }
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "ofx/api/ofx_core.h"
 
@@ -14,10 +17,9 @@ enum class RowLayout { Packed, Padded, Negative };
 // Switches that make the host behave like the different real hosts a plug-in
 // meets. The defaults give a complete, accepting OFX 1.5 host.
 struct HostOptions {
-    // false: fetchSuite("OfxDrawSuite", 1) returns NULL, as on hosts without one.
-    bool drawSuite = true;
-    // false: fetchSuite("OfxParametricParameterSuite", 1) returns NULL.
-    bool parametricSuite = true;
+    // fetchSuite returns NULL for these suites (name, version), as on hosts
+    // without them; e.g. {"OfxDrawSuite", 1}.
+    std::set<std::pair<std::string, int>> withheldSuites;
     // Anything but kOfxStatOK: the parametric suite refuses to define control
     // points (curve shapes) with this status, e.g. kOfxStatErrUnsupported.
     OfxStatus curveDefinitionStatus = kOfxStatOK;
@@ -25,6 +27,14 @@ struct HostOptions {
     // "OfxImageEffectPluginPropOverlayInteractV2", so setting it fails with
     // kOfxStatErrUnknown.
     bool overlayInteractV2 = true;
+    // A plug-in setting one of these properties of an effect or clip
+    // descriptor gets the status back instead, as from hosts that refuse a
+    // setting; reading them still works.
+    std::map<std::string, OfxStatus> refusedProperties;
+    // clipDefine answers the status for clips of these names.
+    std::map<std::string, OfxStatus> refusedClips;
+    // paramDefine answers the status for parameters of these OFX types.
+    std::map<std::string, OfxStatus> refusedParamTypes;
 
     // Images: the depth (a kOfxBitDepth* string) the host's footage has,
     // which clips keep unless the plug-in's clip preferences ask for another,

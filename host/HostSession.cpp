@@ -7,6 +7,7 @@
 #include "ContextNames.h"
 #include "HostError.h"
 #include "StatusNames.h"
+#include "ofx/api/ofx_draw.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "ofx/api/ofx_interact.h"
 
@@ -140,7 +141,8 @@ void HostSession::describeOverlay(PluginDescription& plugin) {
     const PropertySet& properties = plugin.descriptor->properties();
     // The draw-suite overlay is only usable where the draw suite exists.
     void* entry = nullptr;
-    if (properties.has(kOfxImageEffectPluginPropOverlayInteractV2) && _host.options().drawSuite) {
+    if (properties.has(kOfxImageEffectPluginPropOverlayInteractV2) &&
+        _host.fetchSuite(kOfxDrawSuite, 1) != nullptr) {
         entry = properties.getPointer(kOfxImageEffectPluginPropOverlayInteractV2);
     }
     if (entry == nullptr) {

@@ -8,6 +8,17 @@
 
 namespace ofxhost {
 
+namespace {
+
+// The settings the host refuses, on a descriptor's or clip's properties.
+void refuseSettings(PropertySet& properties, const HostOptions& options) {
+    for (const auto& [name, status] : options.refusedProperties) {
+        properties.refuseWrites(name, status);
+    }
+}
+
+}  // namespace
+
 ImageEffect::ImageEffect(Key, Host& host, Kind kind)
     : _host(host),
       _kind(kind),
@@ -17,6 +28,7 @@ std::unique_ptr<ImageEffect> ImageEffect::describeDescriptor(Host& host,
                                                              const std::string& bundlePath) {
     auto effect = std::make_unique<ImageEffect>(Key(), host, Kind::Descriptor);
     defineEffectDescriptorProperties(effect->_properties, host.options(), bundlePath);
+    refuseSettings(effect->_properties, host.options());
     defineParamSetProperties(effect->_paramSetProperties);
     return effect;
 }
@@ -24,6 +36,7 @@ std::unique_ptr<ImageEffect> ImageEffect::describeDescriptor(Host& host,
 std::unique_ptr<ImageEffect> ImageEffect::contextDescriptor(const ImageEffect& described) {
     auto effect = std::make_unique<ImageEffect>(Key(), described._host, Kind::Descriptor);
     effect->_properties.assign(described._properties);
+    refuseSettings(effect->_properties, described._host.options());
     defineParamSetProperties(effect->_paramSetProperties);
     return effect;
 }
@@ -68,8 +81,13 @@ OfxStatus ImageEffect::defineClip(const std::string& name, Clip*& clip) {
     if (findClip(name) != nullptr) {
         return kOfxStatErrExists;
     }
+    const auto refused = _host.options().refusedClips.find(name);
+    if (refused != _host.options().refusedClips.end()) {
+        return refused->second;
+    }
     _clips.push_back(std::make_unique<Clip>(name));
     clip = _clips.back().get();
+    refuseSettings(clip->properties(), _host.options());
     return kOfxStatOK;
 }
 

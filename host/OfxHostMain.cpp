@@ -13,6 +13,8 @@
 #include "InstanceCommands.h"
 #include "RenderCli.h"
 #include "ofx/api/ofx_core.h"
+#include "ofx/api/ofx_draw.h"
+#include "ofx/api/ofx_parametric_param.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"ofxhost: a headless OFX host"};
@@ -113,8 +115,12 @@ int main(int argc, char** argv) {
     if (!refusedCurves.empty()) {
         describe.options.curveDefinitionStatus = refusals.at(refusedCurves);
     }
-    describe.options.drawSuite = !noDrawSuite;
-    describe.options.parametricSuite = !noParametricSuite;
+    if (noDrawSuite) {
+        describe.options.withheldSuites.insert({kOfxDrawSuite, 1});
+    }
+    if (noParametricSuite) {
+        describe.options.withheldSuites.insert({kOfxParametricParameterSuite, 1});
+    }
     describe.options.overlayInteractV2 = !refuseOverlayV2;
     return ofxhost::runDescribe(describe, std::cout, std::cerr);
 }

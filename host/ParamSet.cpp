@@ -1,5 +1,7 @@
 #include "ParamSet.h"
 
+#include "Host.h"
+
 namespace ofxhost {
 
 ParamSet::ParamSet(Host& host, PropertySet& properties) : _host(host), _properties(properties) {}
@@ -19,6 +21,10 @@ OfxStatus ParamSet::define(const std::string& type, const std::string& name, Par
     }
     if (find(name) != nullptr) {
         return kOfxStatErrExists;
+    }
+    const auto refused = _host.options().refusedParamTypes.find(type);
+    if (refused != _host.options().refusedParamTypes.end()) {
+        return refused->second;
     }
     _params.push_back(std::make_unique<Param>(*this, *info, name));
     param = _params.back().get();

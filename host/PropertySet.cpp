@@ -61,6 +61,15 @@ void PropertySet::assign(const PropertySet& other) {
     _properties = other._properties;
 }
 
+void PropertySet::refuseWrites(const std::string& name, OfxStatus status) {
+    _refusedWrites[name] = status;
+}
+
+OfxStatus PropertySet::writeRefusal(const char* name) const {
+    const auto refused = name == nullptr ? _refusedWrites.end() : _refusedWrites.find(name);
+    return refused == _refusedWrites.end() ? kOfxStatOK : refused->second;
+}
+
 Property* PropertySet::find(const char* name) {
     if (name == nullptr) {
         return nullptr;

@@ -38,6 +38,12 @@ class PropertySet {
     // Takes over every definition and value of `other`.
     void assign(const PropertySet& other);
 
+    // Makes every plug-in write of `name` answer `status`, as hosts that
+    // refuse a setting do; host-side access is not affected.
+    void refuseWrites(const std::string& name, OfxStatus status);
+    // The status plug-in writes of `name` are refused with, or kOfxStatOK.
+    OfxStatus writeRefusal(const char* name) const;
+
     Property* find(const char* name);
     const Property* find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
@@ -77,6 +83,7 @@ class PropertySet {
     void setValues(const std::string& name, const std::vector<T>& values);
 
     std::map<std::string, Property> _properties;
+    std::map<std::string, OfxStatus> _refusedWrites;
     HandleRegistration<PropertySet> _registration{this};
 };
 

@@ -42,9 +42,22 @@ void updateFollowers(OfxPropertySetHandle handle, const char* name) {
     }
 }
 
+// Finds the property for a plug-in write, or reports why not.
+template <typename Use>
+OfxStatus withWritableProperty(OfxPropertySetHandle handle, const char* name, Use&& use) {
+    return withLive<PropertySet>(handle, [&](PropertySet& set) {
+        const OfxStatus refusal = set.writeRefusal(name);
+        if (refusal != kOfxStatOK) {
+            return refusal;
+        }
+        Property* property = set.find(name);
+        return property == nullptr ? kOfxStatErrUnknown : use(*property);
+    });
+}
+
 template <typename T>
 OfxStatus setOne(OfxPropertySetHandle handle, const char* name, int index, T value) {
-    return withProperty(handle, name, [&](Property& p) {
+    return withWritableProperty(handle, name, [&](Property& p) {
         const OfxStatus status = p.set(index, value);
         if (status == kOfxStatOK) {
             updateFollowers(handle, name);
@@ -55,7 +68,7 @@ OfxStatus setOne(OfxPropertySetHandle handle, const char* name, int index, T val
 
 template <typename T>
 OfxStatus setMany(OfxPropertySetHandle handle, const char* name, int count, const T* values) {
-    return withProperty(handle, name, [&](Property& p) {
+    return withWritableProperty(handle, name, [&](Property& p) {
         const OfxStatus status = p.setN(count, values);
         if (status == kOfxStatOK) {
             updateFollowers(handle, name);

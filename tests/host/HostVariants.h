@@ -1,18 +1,20 @@
 #pragma once
 
 #include "HostOptions.h"
+#include "ofx/api/ofx_draw.h"
+#include "ofx/api/ofx_parametric_param.h"
 
 // The headless host set up like the less complete hosts a plug-in meets.
 
 inline ofxhost::HostOptions withoutDrawSuite() {
     ofxhost::HostOptions options;
-    options.drawSuite = false;
+    options.withheldSuites.insert({kOfxDrawSuite, 1});
     return options;
 }
 
 inline ofxhost::HostOptions withoutParametricSuite() {
     ofxhost::HostOptions options;
-    options.parametricSuite = false;
+    options.withheldSuites.insert({kOfxParametricParameterSuite, 1});
     return options;
 }
 

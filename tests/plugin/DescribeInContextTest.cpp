@@ -1,5 +1,5 @@
-// Describe in context against the in-process fake host: what the headless
-// host cannot be made to do (refuse one clip setting, refuse curves as a
+// Describe in context through the headless host's library in process, with
+// the refusals of less complete hosts (a clip setting, one clip, curves as a
 // parameter type), and the parameter manager's paths one at a time.
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "FakeHost.h"
 #include "PluginFixture.h"
 #include "definition/XMLEffectDefinition.h"
 #include "ofx/api/ofx_api.h"
@@ -20,56 +19,56 @@
 
 namespace {
 
-using Values = std::vector<FakeHost::Value>;
+using json = nlohmann::json;
 
 class DescribeInContextTest : public PluginFixture {
   protected:
-    OfxStatus describeInFilter(OfxImageEffectHandle effect) {
+    OfxStatus describeInFilter(ofxhost::ImageEffect& effect) {
         return describeInContext(effect, kOfxImageEffectContextFilter);
     }
 };
 
 TEST_F(DescribeInContextTest, RefusedInputClipFallsBackToTheFixedClips) {
     // Only the definition's input clips set temporal access.
-    host.refuseProperty(kOfxImageEffectPropTemporalClipAccess, kOfxStatErrUnsupported);
+    options.refusedProperties[kOfxImageEffectPropTemporalClipAccess] = kOfxStatErrUnsupported;
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
-    const OfxImageEffectHandle effect = host.newEffect();
+    ofxhost::ImageEffect& effect = newContextDescriptor();
     ASSERT_EQ(describeInFilter(effect), kOfxStatOK);
 
-    EXPECT_EQ(host.clipNames(effect), (std::vector<std::string>{"Source", "Output", "mask"}));
+    EXPECT_EQ(clipNames(effect), (std::vector<std::string>{"Source", "Output", "mask"}));
     for (const char* name : {"Source", "Output", "mask"}) {
-        const FakeHost::PropertySet& clip = host.clipProperties(effect, name);
-        EXPECT_EQ(clip.values(kOfxImageEffectPropSupportedComponents),
-                  Values{std::string(kOfxImageComponentRGBA)})
+        const ofxhost::PropertySet& clipProperties = clip(effect, name).properties();
+        EXPECT_EQ(property(clipProperties, kOfxImageEffectPropSupportedComponents),
+                  json({kOfxImageComponentRGBA}))
             << name;
-        EXPECT_EQ(clip.values(kOfxImageEffectPropSupportsTiles), Values{0}) << name;
+        EXPECT_EQ(property(clipProperties, kOfxImageEffectPropSupportsTiles), json({0})) << name;
     }
-    const FakeHost::PropertySet& mask = host.clipProperties(effect, "mask");
-    EXPECT_EQ(mask.values(kOfxImageClipPropOptional), Values{1});
-    EXPECT_EQ(mask.values(kOfxImageClipPropIsMask), Values{1});
+    const ofxhost::PropertySet& mask = clip(effect, "mask").properties();
+    EXPECT_EQ(property(mask, kOfxImageClipPropOptional), json({1}));
+    EXPECT_EQ(property(mask, kOfxImageClipPropIsMask), json({1}));
     // The parameters are declared as usual.
-    EXPECT_EQ(host.param(effect, "Blend").type, kOfxParamTypeDouble);
+    EXPECT_EQ(param(effect, "Blend").type().type, std::string(kOfxParamTypeDouble));
 }
 
 TEST_F(DescribeInContextTest, RefusedFallbackClipFailsTheAction) {
-    host.refuseProperty(kOfxImageEffectPropTemporalClipAccess, kOfxStatErrUnsupported);
-    host.refuseClip("mask", kOfxStatErrUnsupported);
+    options.refusedProperties[kOfxImageEffectPropTemporalClipAccess] = kOfxStatErrUnsupported;
+    options.refusedClips["mask"] = kOfxStatErrUnsupported;
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
-    EXPECT_EQ(describeInFilter(host.newEffect()), kOfxStatErrUnsupported);
+    EXPECT_EQ(describeInFilter(newContextDescriptor()), kOfxStatErrUnsupported);
 }
 
-// The parameter manager on a descriptor of the fake host, with the suites
+// The parameter manager on a context descriptor of the host, with the suites
 // the load action fetched.
 class ParameterManagerTest : public DescribeInContextTest {
   protected:
     void SetUp() override {
         DescribeInContextTest::SetUp();
         ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
-        effect = host.newEffect();
-        desc = std::make_unique<OFX::ImageEffectDescriptor>(effect);
+        effect = &newContextDescriptor();
+        desc = std::make_unique<OFX::ImageEffectDescriptor>(effect->handle());
     }
 
-    OfxImageEffectHandle effect = nullptr;
+    ofxhost::ImageEffect* effect = nullptr;
     std::unique_ptr<OFX::ImageEffectDescriptor> desc;
     const XMLParameterManager manager{};
 };
@@ -80,8 +79,8 @@ struct ColourCase {
     const char* label;
     std::string text;
     std::vector<XMLEffectDefinition::ParameterComponentDef> components;
-    Values rgb;
-    Values rgba;
+    json rgb;
+    json rgba;
 };
 
 void PrintTo(const ColourCase& c, std::ostream* os) {
@@ -100,8 +99,8 @@ TEST_P(ColourDefaultTest, ComesFromTheTextThenTheComponents) {
     manager.createColorParam(def, *desc);
     def.name = "rgba";
     manager.createColorRGBAParam(def, *desc);
-    EXPECT_EQ(host.param(effect, "rgb").properties.values(kOfxParamPropDefault), GetParam().rgb);
-    EXPECT_EQ(host.param(effect, "rgba").properties.values(kOfxParamPropDefault), GetParam().rgba);
+    EXPECT_EQ(property(param(*effect, "rgb").properties(), kOfxParamPropDefault), GetParam().rgb);
+    EXPECT_EQ(property(param(*effect, "rgba").properties(), kOfxParamPropDefault), GetParam().rgba);
 }
 
 XMLEffectDefinition::ParameterComponentDef component(const char* name, double value) {
@@ -142,10 +141,15 @@ void PrintTo(const CurveRefusalCase& c, std::ostream* os) {
 }
 
 class CurveRefusalTest : public ParameterManagerTest,
-                         public testing::WithParamInterface<CurveRefusalCase> {};
+                         public testing::WithParamInterface<CurveRefusalCase> {
+  protected:
+    void SetUp() override {
+        options.refusedParamTypes[kOfxParamTypeParametric] = GetParam().status;
+        ParameterManagerTest::SetUp();
+    }
+};
 
 TEST_P(CurveRefusalTest, SkipsTheCurveOnlyWhenTheHostCannotDoCurves) {
-    host.refuseParamType(kOfxParamTypeParametric, GetParam().status);
     XMLEffectDefinition definition;
     ASSERT_TRUE(definition.parseFromEmbeddedXML(
         R"(<effect name="Curves" category="Test">
@@ -161,7 +165,7 @@ TEST_P(CurveRefusalTest, SkipsTheCurveOnlyWhenTheHostCannotDoCurves) {
     const std::vector<std::string> defined =
         GetParam().describes ? std::vector<std::string>{"Main", "before", "after"}
                              : std::vector<std::string>{"Main", "before"};
-    EXPECT_EQ(host.paramNames(effect), defined);
+    EXPECT_EQ(paramNames(*effect), defined);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,8 +194,13 @@ TEST_P(CurveShapeTest, StartsWithTheShapesControlPoints) {
     def.type = "curve";
     def.defaultShape = GetParam().shape;
     ASSERT_NE(manager.createCurveParam(def, *desc), nullptr);
-    const FakeHost::Param& curve = host.param(effect, "response");
-    EXPECT_EQ(curve.curves,
+    std::map<int, std::vector<std::pair<double, double>>> curves;
+    for (const auto& [index, points] : param(*effect, "response").curves()) {
+        for (const ofxhost::ControlPoint& point : points) {
+            curves[index].emplace_back(point.key, point.value);
+        }
+    }
+    EXPECT_EQ(curves,
               (std::map<int, std::vector<std::pair<double, double>>>{{0, GetParam().points}}));
 }
 
@@ -218,13 +227,12 @@ TEST_F(ParameterManagerTest, EmptyPageMapGetsAMainPage) {
     EXPECT_EQ(pages.begin()->first, "Main");
     ASSERT_TRUE(manager.organizeUI(definition, *desc, pages));
 
-    EXPECT_EQ(host.paramNames(effect), (std::vector<std::string>{"Main", "gain", "Look"}));
-    const FakeHost::PropertySet& page = host.param(effect, "Main").properties;
-    EXPECT_EQ(host.param(effect, "Main").type, kOfxParamTypePage);
-    EXPECT_EQ(page.values(kOfxPropLabel), Values{std::string("Main")});
-    EXPECT_EQ(page.values(kOfxParamPropPageChild), Values{std::string("Look")});
-    EXPECT_EQ(host.param(effect, "gain").properties.values(kOfxParamPropParent),
-              Values{std::string("Look")});
+    EXPECT_EQ(paramNames(*effect), (std::vector<std::string>{"Main", "gain", "Look"}));
+    const ofxhost::PropertySet& page = param(*effect, "Main").properties();
+    EXPECT_EQ(param(*effect, "Main").type().type, std::string(kOfxParamTypePage));
+    EXPECT_EQ(property(page, kOfxPropLabel), json({"Main"}));
+    EXPECT_EQ(property(page, kOfxParamPropPageChild), json({"Look"}));
+    EXPECT_EQ(property(param(*effect, "gain").properties(), kOfxParamPropParent), json({"Look"}));
 }
 
 TEST_F(ParameterManagerTest, OrganizeUiAloneAlsoMakesTheMainPage) {
@@ -239,7 +247,7 @@ TEST_F(ParameterManagerTest, OrganizeUiAloneAlsoMakesTheMainPage) {
     ASSERT_TRUE(manager.organizeUI(definition, *desc, pages));
     EXPECT_EQ(pages.count("Main"), 1u);
     // "gain" was never defined: the group is made, the reference skipped.
-    EXPECT_EQ(host.paramNames(effect), (std::vector<std::string>{"Main", "Look"}));
+    EXPECT_EQ(paramNames(*effect), (std::vector<std::string>{"Main", "Look"}));
 }
 
 TEST_F(ParameterManagerTest, GroupNamedTwiceIsOnThePageOnce) {
@@ -259,11 +267,10 @@ TEST_F(ParameterManagerTest, GroupNamedTwiceIsOnThePageOnce) {
     XMLParameterManager::PageMap pages;
     ASSERT_TRUE(manager.createParameters(definition, *desc, pages));
     ASSERT_TRUE(manager.organizeUI(definition, *desc, pages));
-    EXPECT_EQ(host.param(effect, "Main").properties.values(kOfxParamPropPageChild),
-              Values{std::string("Look")});
+    EXPECT_EQ(property(param(*effect, "Main").properties(), kOfxParamPropPageChild),
+              json({"Look"}));
     for (const char* name : {"gain", "lift"}) {
-        EXPECT_EQ(host.param(effect, name).properties.values(kOfxParamPropParent),
-                  Values{std::string("Look")})
+        EXPECT_EQ(property(param(*effect, name).properties(), kOfxParamPropParent), json({"Look"}))
             << name;
     }
 }

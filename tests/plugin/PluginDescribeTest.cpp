@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "FakeHost.h"
 #include "PluginFixture.h"
 #include "definition/EmbeddedXml.h"
 #include "definition/XMLEffectDefinition.h"
@@ -24,15 +23,7 @@ namespace {
 
 const char kLogName[] = "ofxfw_test_plugin_describe";
 
-using Values = std::vector<FakeHost::Value>;
-
-Values strings(std::initializer_list<const char*> texts) {
-    Values values;
-    for (const char* text : texts) {
-        values.emplace_back(std::string(text));
-    }
-    return values;
-}
+using json = nlohmann::json;
 
 // The definition parsed on its own, as the reference for what describe sets.
 const XMLEffectDefinition& referenceDefinition() {
@@ -51,10 +42,10 @@ class PluginDescribeTest : public PluginFixture {
         std::remove(Logger::oldLogPath(kLogName).c_str());
     }
 
-    // Loads and describes on a fresh descriptor; returns the describe status.
-    OfxStatus loadAndDescribe(OfxImageEffectHandle effect) {
+    // Loads and describes on `effect`; returns the describe status.
+    OfxStatus loadAndDescribe(ofxhost::ImageEffect& effect) {
         EXPECT_EQ(call(kOfxActionLoad), kOfxStatOK);
-        return call(kOfxActionDescribe, effect);
+        return call(kOfxActionDescribe, effect.handle());
     }
 };
 
@@ -67,16 +58,16 @@ TEST_F(PluginDescribeTest, OffersOneEffectNamedAfterTheDefinitionFile) {
 }
 
 TEST_F(PluginDescribeTest, DescribeDeclaresTheEffect) {
-    const OfxImageEffectHandle effect = host.newEffect();
+    ofxhost::ImageEffect& effect = newDescriptor();
     ASSERT_EQ(loadAndDescribe(effect), kOfxStatOK);
-    const FakeHost::PropertySet& props = host.effectProperties(effect);
+    const ofxhost::PropertySet& props = effect.properties();
     const XMLEffectDefinition& definition = referenceDefinition();
     const char* cuda = cudaBackendCompiledIn() ? "true" : "false";
 
-    const std::vector<std::pair<const char*, Values>> expected = {
+    const std::vector<std::pair<const char*, json>> expected = {
         {kOfxImageEffectPropSupportedContexts,
-         strings({"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"})},
-        {kOfxImageEffectPropSupportedPixelDepths, strings({"OfxBitDepthFloat"})},
+         {"OfxImageEffectContextFilter", "OfxImageEffectContextGeneral"}},
+        {kOfxImageEffectPropSupportedPixelDepths, {"OfxBitDepthFloat"}},
         {kOfxImageEffectPluginPropSingleInstance, {0}},
         {kOfxImageEffectPluginPropHostFrameThreading, {0}},
         {kOfxImageEffectPropSupportsMultiResolution, {0}},
@@ -84,58 +75,62 @@ TEST_F(PluginDescribeTest, DescribeDeclaresTheEffect) {
         {kOfxImageEffectPropTemporalClipAccess, {0}},
         {kOfxImageEffectPluginPropFieldRenderTwiceAlways, {0}},
         {kOfxImageEffectPropSupportsMultipleClipPARs, {0}},
-        {kOfxImageEffectPropNoSpatialAwareness, strings({"false"})},
+        {kOfxImageEffectPropNoSpatialAwareness, {"false"}},
         {kOfxPropPluginDescription, {definition.getDescription()}},
         {kOfxImageEffectPluginPropGrouping, {definition.getCategory()}},
         {kOfxPropLabel, {definition.getName()}},
-        {kOfxImageEffectPropCudaRenderSupported, strings({cuda})},
-        {kOfxImageEffectPropCudaStreamSupported, strings({cuda})},
-        {kOfxImageEffectPropOpenCLRenderSupported, strings({"false"})},
+        {kOfxImageEffectPropCudaRenderSupported, {cuda}},
+        {kOfxImageEffectPropCudaStreamSupported, {cuda}},
+        {kOfxImageEffectPropOpenCLRenderSupported, {"false"}},
+        // Left at the host's default.
+        {kOfxImageEffectPropMetalRenderSupported, {"false"}},
     };
     for (const auto& [name, values] : expected) {
-        EXPECT_EQ(props.values(name), values) << name;
+        EXPECT_EQ(property(props, name), values) << name;
     }
-    EXPECT_FALSE(props.has(kOfxImageEffectPropMetalRenderSupported));
     // Describe may come again: the second one succeeds the same way.
-    EXPECT_EQ(call(kOfxActionDescribe, host.newEffect()), kOfxStatOK);
+    EXPECT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatOK);
 }
 
 TEST_F(PluginDescribeTest, RefusedGpuAndNewerFlagsDoNotFailDescribe) {
     for (const char* name :
          {kOfxImageEffectPropCudaRenderSupported, kOfxImageEffectPropCudaStreamSupported,
           kOfxImageEffectPropOpenCLRenderSupported, kOfxImageEffectPropNoSpatialAwareness}) {
-        host.refuseProperty(name, kOfxStatErrUnknown);
+        options.refusedProperties[name] = kOfxStatErrUnknown;
     }
-    const OfxImageEffectHandle effect = host.newEffect();
+    ofxhost::ImageEffect& effect = newDescriptor();
     EXPECT_EQ(loadAndDescribe(effect), kOfxStatOK);
-    EXPECT_EQ(host.effectProperties(effect).values(kOfxPropLabel),
-              Values{referenceDefinition().getName()});
+    EXPECT_EQ(property(effect.properties(), kOfxPropLabel),
+              json({referenceDefinition().getName()}));
 }
 
 TEST_F(PluginDescribeTest, RefusedEssentialPropertyFailsDescribeWithTheHostsStatus) {
-    host.refuseProperty(kOfxImageEffectPropSupportedPixelDepths, kOfxStatErrValue);
-    EXPECT_EQ(loadAndDescribe(host.newEffect()), kOfxStatErrValue);
+    options.refusedProperties[kOfxImageEffectPropSupportedPixelDepths] = kOfxStatErrValue;
+    EXPECT_EQ(loadAndDescribe(newDescriptor()), kOfxStatErrValue);
 }
 
 TEST_F(PluginDescribeTest, DescribeInContextSucceedsWithTheSameTiles) {
-    ASSERT_EQ(loadAndDescribe(host.newEffect()), kOfxStatOK);
+    ASSERT_EQ(loadAndDescribe(newDescriptor()), kOfxStatOK);
     for (const char* context : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}) {
-        const OfxImageEffectHandle effect = host.newEffect();
+        ofxhost::ImageEffect& effect = newContextDescriptor();
         EXPECT_EQ(describeInContext(effect, context), kOfxStatOK) << context;
-        EXPECT_EQ(host.effectProperties(effect).values(kOfxImageEffectPropSupportsTiles), Values{0})
+        EXPECT_EQ(property(effect.properties(), kOfxImageEffectPropSupportsTiles), json({0}))
             << context;
     }
 }
 
 TEST_F(PluginDescribeTest, CreatesAndDestroysAnInstance) {
-    ASSERT_EQ(loadAndDescribe(host.newEffect()), kOfxStatOK);
-    const OfxImageEffectHandle instance = host.newEffect();
-    EXPECT_EQ(call(kOfxActionCreateInstance, instance), kOfxStatOK);
-    EXPECT_EQ(call(kOfxActionDestroyInstance, instance), kOfxStatOK);
+    ASSERT_EQ(loadAndDescribe(newDescriptor()), kOfxStatOK);
+    ofxhost::ImageEffect& context = newContextDescriptor();
+    ASSERT_EQ(describeInContext(context, kOfxImageEffectContextFilter), kOfxStatOK);
+    const std::unique_ptr<ofxhost::ImageEffect> instance =
+        ofxhost::ImageEffect::instance(context, kOfxImageEffectContextFilter);
+    EXPECT_EQ(call(kOfxActionCreateInstance, instance->handle()), kOfxStatOK);
+    EXPECT_EQ(call(kOfxActionDestroyInstance, instance->handle()), kOfxStatOK);
 }
 
 TEST_F(PluginDescribeTest, LogRecordsFactoryAndDescribeInOrder) {
-    ASSERT_EQ(loadAndDescribe(host.newEffect()), kOfxStatOK);
+    ASSERT_EQ(loadAndDescribe(newDescriptor()), kOfxStatOK);
     Logger::getInstance()->flush();
     std::ifstream file(Logger::logPath(kLogName));
     std::stringstream stream;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "FakeHost.h"
 #include "PluginFixture.h"
 #include "ofx/api/ofx_gpu_render.h"
 #include "ofx/support/ExceptionBoundary.h"
@@ -90,9 +89,9 @@ TEST_F(SupportDispatchTest, LoadFetchesSuitesAndReadsTheHost) {
     EXPECT_NE(OFX::Private::gMessageSuite, nullptr);
     EXPECT_NE(OFX::Private::gDrawSuite, nullptr);
     const OFX::ImageEffectHostDescription& description = OFX::getImageEffectHostDescription();
-    EXPECT_EQ(description.hostLabel, "Fake Host");
+    EXPECT_EQ(description.hostLabel, "ofxhost");
     EXPECT_EQ(description.apiVersionMajor, 1);
-    EXPECT_EQ(description.apiVersionMinor, 4);
+    EXPECT_EQ(description.apiVersionMinor, 5);
 
     ASSERT_EQ(call(kOfxActionUnload), kOfxStatOK);
     EXPECT_EQ(OFX::Private::gPropSuite, nullptr);
@@ -111,12 +110,12 @@ class RequiredSuiteTest : public SupportDispatchTest,
                           public ::testing::WithParamInterface<SuiteCase> {};
 
 TEST_P(RequiredSuiteTest, MissingRequiredSuiteFailsLoadAndKeepsNothing) {
-    host.withholdSuite(GetParam().name, GetParam().version);
+    options.withheldSuites.insert({GetParam().name, GetParam().version});
     EXPECT_EQ(call(kOfxActionLoad), kOfxStatErrMissingHostFeature);
     EXPECT_EQ(OFX::Private::gPropSuite, nullptr);
     EXPECT_EQ(OFX::Private::gEffectSuite, nullptr);
     // Without suites a describe fails cleanly instead of crashing.
-    EXPECT_EQ(call(kOfxActionDescribe, host.newEffect()), kOfxStatFailed);
+    EXPECT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +128,7 @@ class OptionalSuiteTest : public SupportDispatchTest,
                           public ::testing::WithParamInterface<SuiteCase> {};
 
 TEST_P(OptionalSuiteTest, MissingOptionalSuiteIsNullAndLoadSucceeds) {
-    host.withholdSuite(GetParam().name, GetParam().version);
+    options.withheldSuites.insert({GetParam().name, GetParam().version});
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
     const std::vector<const void*> optional = {
         OFX::Private::gMessageSuiteV2, OFX::Private::gInteractSuite, OFX::Private::gDrawSuite,
@@ -139,7 +138,7 @@ TEST_P(OptionalSuiteTest, MissingOptionalSuiteIsNullAndLoadSucceeds) {
         missing += suite == nullptr ? 1 : 0;
     }
     EXPECT_EQ(missing, 1);
-    EXPECT_EQ(call(kOfxActionDescribe, host.newEffect()), kOfxStatOK);
+    EXPECT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatOK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, OptionalSuiteTest,
@@ -150,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Suites, OptionalSuiteTest,
 
 TEST_F(SupportDispatchTest, LoadWithoutHostFails) {
     plugin->setHost(nullptr);
-    EXPECT_EQ(call(kOfxActionLoad), kOfxStatErrMissingHostFeature);
+    EXPECT_EQ(plugin->mainEntry(kOfxActionLoad, nullptr, nullptr, nullptr),
+              kOfxStatErrMissingHostFeature);
 }
 
 struct ThrowCase {
@@ -199,59 +199,62 @@ TEST_F(SupportDispatchTest, ExceptionsFromDescribeReachTheHostAsStatuses) {
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
     for (const ThrowCase& c : throwCases()) {
         probe().onDescribe = [&](OFX::ImageEffectDescriptor&) { c.raise(); };
-        EXPECT_EQ(call(kOfxActionDescribe, host.newEffect()), c.expected) << c.label;
+        EXPECT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), c.expected) << c.label;
     }
 }
 
 TEST_F(SupportDispatchTest, ActionsWithoutHandlersAnswerPlainly) {
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
-    EXPECT_EQ(call(kOfxImageEffectActionRender, host.newEffect()), kOfxStatReplyDefault);
+    EXPECT_EQ(call(kOfxImageEffectActionRender, newDescriptor().handle()), kOfxStatReplyDefault);
     EXPECT_EQ(call("SomeFutureAction"), kOfxStatReplyDefault);
-    EXPECT_EQ(call(kOfxActionCreateInstance, host.newEffect()), kOfxStatFailed);
-    EXPECT_EQ(call(kOfxActionDestroyInstance, host.newEffect()), kOfxStatOK);
+    EXPECT_EQ(call(kOfxActionCreateInstance, newDescriptor().handle()), kOfxStatFailed);
+    EXPECT_EQ(call(kOfxActionDestroyInstance, newDescriptor().handle()), kOfxStatOK);
     EXPECT_EQ(call(nullptr), kOfxStatErrValue);
     EXPECT_EQ(call(kOfxActionDescribe, nullptr), kOfxStatErrBadHandle);
 }
 
 TEST_F(SupportDispatchTest, DescribeInContextPassesTheHostsContext) {
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
-    EXPECT_EQ(describeInContext(host.newEffect(), kOfxImageEffectContextFilter), kOfxStatOK);
-    EXPECT_EQ(describeInContext(host.newEffect(), kOfxImageEffectContextGeneral), kOfxStatOK);
+    EXPECT_EQ(describeInContext(newContextDescriptor(), kOfxImageEffectContextFilter), kOfxStatOK);
+    EXPECT_EQ(describeInContext(newContextDescriptor(), kOfxImageEffectContextGeneral), kOfxStatOK);
     EXPECT_EQ(probe().contexts,
               (std::vector<OFX::ContextEnum>{OFX::ContextEnum::Filter, OFX::ContextEnum::General}));
 
-    EXPECT_EQ(describeInContext(host.newEffect(), "OfxImageEffectContextFuture"),
+    EXPECT_EQ(describeInContext(newContextDescriptor(), "OfxImageEffectContextFuture"),
               kOfxStatErrMissingHostFeature);
-    EXPECT_EQ(call(kOfxImageEffectActionDescribeInContext, host.newEffect(), nullptr),
-              kOfxStatErrBadHandle);
+    EXPECT_EQ(
+        call(kOfxImageEffectActionDescribeInContext, newContextDescriptor().handle(), nullptr),
+        kOfxStatErrBadHandle);
     EXPECT_EQ(probe().contexts.size(), 2u);
 }
 
 TEST_F(SupportDispatchTest, TilesFromDescribeAreRepeatedInEveryContext) {
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
     probe().onDescribe = [](OFX::ImageEffectDescriptor& desc) { desc.setSupportsTiles(false); };
-    ASSERT_EQ(call(kOfxActionDescribe, host.newEffect()), kOfxStatOK);
+    ASSERT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatOK);
 
-    const OfxImageEffectHandle contextEffect = host.newEffect();
+    // Each context descriptor starts from the host's own, which supports tiles.
+    ofxhost::ImageEffect& contextEffect = newContextDescriptor();
     ASSERT_EQ(describeInContext(contextEffect, kOfxImageEffectContextFilter), kOfxStatOK);
-    EXPECT_EQ(host.effectProperties(contextEffect).values(kOfxImageEffectPropSupportsTiles),
-              std::vector<FakeHost::Value>{0});
+    EXPECT_EQ(property(contextEffect.properties(), kOfxImageEffectPropSupportsTiles),
+              nlohmann::json({0}));
 
     // A describe that leaves tiles alone leaves the context descriptor alone too.
     probe().onDescribe = nullptr;
-    ASSERT_EQ(call(kOfxActionDescribe, host.newEffect()), kOfxStatOK);
-    const OfxImageEffectHandle untouched = host.newEffect();
+    ASSERT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatOK);
+    ofxhost::ImageEffect& untouched = newContextDescriptor();
     ASSERT_EQ(describeInContext(untouched, kOfxImageEffectContextFilter), kOfxStatOK);
-    EXPECT_FALSE(host.effectProperties(untouched).has(kOfxImageEffectPropSupportsTiles));
+    EXPECT_EQ(property(untouched.properties(), kOfxImageEffectPropSupportsTiles),
+              nlohmann::json({1}));
 }
 
 TEST_F(SupportDispatchTest, EssentialPropertyRefusalFailsDescribe) {
-    host.refuseProperty(kOfxImageEffectPropSupportedContexts, kOfxStatErrUnknown);
+    options.refusedProperties[kOfxImageEffectPropSupportedContexts] = kOfxStatErrUnknown;
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
     probe().onDescribe = [](OFX::ImageEffectDescriptor& desc) {
         desc.setSupportedContexts({OFX::ContextEnum::Filter});
     };
-    EXPECT_EQ(call(kOfxActionDescribe, host.newEffect()), kOfxStatErrUnknown);
+    EXPECT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatErrUnknown);
 }
 
 TEST_F(SupportDispatchTest, OptionalPropertyRefusalIsReportedNotFatal) {
@@ -259,7 +262,7 @@ TEST_F(SupportDispatchTest, OptionalPropertyRefusalIsReportedNotFatal) {
          {kOfxImageEffectPropCudaRenderSupported, kOfxImageEffectPropCudaStreamSupported,
           kOfxImageEffectPropOpenCLRenderSupported, kOfxImageEffectPropNoSpatialAwareness,
           kOfxPropPluginDescription}) {
-        host.refuseProperty(name, kOfxStatErrUnknown);
+        options.refusedProperties[name] = kOfxStatErrUnknown;
     }
     ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
     std::vector<bool> accepted;
@@ -269,11 +272,10 @@ TEST_F(SupportDispatchTest, OptionalPropertyRefusalIsReportedNotFatal) {
                     desc.setPluginDescription("text")};
         desc.setLabel("still described");
     };
-    const OfxImageEffectHandle effect = host.newEffect();
-    EXPECT_EQ(call(kOfxActionDescribe, effect), kOfxStatOK);
+    ofxhost::ImageEffect& effect = newDescriptor();
+    EXPECT_EQ(call(kOfxActionDescribe, effect.handle()), kOfxStatOK);
     EXPECT_EQ(accepted, std::vector<bool>(5, false));
-    EXPECT_EQ(host.effectProperties(effect).values(kOfxPropLabel),
-              std::vector<FakeHost::Value>{std::string("still described")});
+    EXPECT_EQ(property(effect.properties(), kOfxPropLabel), nlohmann::json({"still described"}));
 }
 
 }  // namespace
