@@ -144,30 +144,32 @@ class DefinitionChecker {
         report(Diagnostic::Severity::Warning, offset, std::move(message));
     }
 
-    // Reports `reading` of the text of attribute `name`; `reads` is what the
-    // plug-in makes of text that is no number.
+    // Reports what is wrong with `reading`, a number in attribute `name` of
+    // `node`: `shown` is the text as the message quotes it, `misread` what
+    // the plug-in does with text that is no number.
     void reportNumber(const pugi::xml_node& node, const char* name, const std::string& what,
-                      const NumberReading& reading, const std::string& reads) {
-        const pugi::xml_attribute attribute = node.attribute(name);
-        const std::ptrdiff_t at = offsetOf(node, attribute);
-        const std::string head = what + ", attribute " + quoted(name) + ": ";
+                      const std::string& shown, const NumberReading& reading,
+                      const std::string& misread) {
+        const std::ptrdiff_t at = offsetOf(node, node.attribute(name));
+        const std::string head = what + ", attribute " + quoted(name) + ": " + shown;
         switch (reading.kind) {
             case NumberReading::Kind::Number:
                 return;
             case NumberReading::Kind::Prefix:
             case NumberReading::Kind::NotANumber:
-                warn(at, head + quoted(attribute.value()) + " is not a number; the plug-in reads " +
-                             reads);
+                warn(at, head + " is not a number; " + misread);
                 return;
             case NumberReading::Kind::OutOfRange:
-                report(Diagnostic::Severity::Error, at,
-                       head + quoted(attribute.value()) + " is out of range");
+                report(Diagnostic::Severity::Error, at, head + " is out of range");
                 return;
             case NumberReading::Kind::NotFinite:
-                report(Diagnostic::Severity::Error, at,
-                       head + quoted(attribute.value()) + " is not a finite number");
+                report(Diagnostic::Severity::Error, at, head + " is not a finite number");
                 return;
         }
+    }
+
+    static std::string readAs(const NumberReading& reading) {
+        return "the plug-in reads " + (reading.prefix.empty() ? "0" : reading.prefix);
     }
 
     void checkReal(const pugi::xml_node& node, const char* name, const std::string& what,
@@ -177,7 +179,7 @@ class DefinitionChecker {
             return;
         }
         const NumberReading reading = readReal(attribute.value(), singlePrecision);
-        reportNumber(node, name, what, reading, reading.prefix.empty() ? "0" : reading.prefix);
+        reportNumber(node, name, what, quoted(attribute.value()), reading, readAs(reading));
     }
 
     void checkWhole(const pugi::xml_node& node, const char* name, const std::string& what) {
@@ -185,29 +187,20 @@ class DefinitionChecker {
         if (!attribute) {
             return;
         }
-        reportNumber(node, name, what, readWhole(attribute.value()),
-                     std::to_string(attribute.as_int()));
+        reportNumber(node, name, what, quoted(attribute.value()), readWhole(attribute.value()),
+                     "the plug-in reads " + std::to_string(attribute.as_int()));
     }
 
     // The comma list of attribute `name`; only the first `used` pieces are
-    // read. Pieces that are no number at all already failed the parse.
+    // read.
     void checkRealList(const pugi::xml_node& node, const char* name, const std::string& what,
                        std::size_t used) {
-        const pugi::xml_attribute attribute = node.attribute(name);
-        const std::vector<std::string> pieces = splitText(attribute.as_string(), ',');
+        const std::vector<std::string> pieces = splitText(node.attribute(name).as_string(), ',');
         for (std::size_t i = 0; i < pieces.size() && i < used; ++i) {
             const NumberReading reading = readReal(pieces[i]);
-            if (reading.kind == NumberReading::Kind::Number) {
-                continue;
-            }
-            const std::string head = what + ", attribute " + quoted(name) + ": value " +
-                                     std::to_string(i + 1) + " " + quoted(pieces[i]);
-            const std::ptrdiff_t at = offsetOf(node, attribute);
-            if (reading.kind == NumberReading::Kind::NotFinite) {
-                report(Diagnostic::Severity::Error, at, head + " is not a finite number");
-            } else {
-                warn(at, head + " is not a number; the plug-in reads " + reading.prefix);
-            }
+            reportNumber(node, name, what,
+                         "value " + std::to_string(i + 1) + " " + quoted(pieces[i]), reading,
+                         readAs(reading));
         }
     }
 
@@ -499,20 +492,17 @@ class DefinitionChecker {
                              "read at full value");
             }
         } else if (text.find(',') != std::string::npos) {
+            // Read as "%f,%f,%f": reading stops at the first piece that is
+            // no number.
             const std::vector<std::string> pieces = splitText(text, ',');
             for (std::size_t i = 0; i < pieces.size() && i < 3; ++i) {
                 const NumberReading reading = readReal(pieces[i], true);
-                if (reading.kind == NumberReading::Kind::OutOfRange ||
-                    reading.kind == NumberReading::Kind::NotFinite) {
-                    report(Diagnostic::Severity::Error, at,
-                           head + "value " + std::to_string(i + 1) + " " + quoted(pieces[i]) +
-                               (reading.kind == NumberReading::Kind::OutOfRange
-                                    ? " is out of range"
-                                    : " is not a finite number"));
-                } else if (reading.kind != NumberReading::Kind::Number) {
-                    warn(at, head + "value " + std::to_string(i + 1) + " " + quoted(pieces[i]) +
-                                 " is not a number; the plug-in stops reading the colour there "
-                                 "and draws the rest at full value");
+                reportNumber(node, "color", what,
+                             "value " + std::to_string(i + 1) + " " + quoted(pieces[i]), reading,
+                             "the plug-in stops reading the colour there and draws the rest at "
+                             "full value");
+                if (reading.kind == NumberReading::Kind::Prefix ||
+                    reading.kind == NumberReading::Kind::NotANumber) {
                     return;
                 }
             }
