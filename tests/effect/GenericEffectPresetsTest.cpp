@@ -183,10 +183,16 @@ TEST_F(GenericEffectPresetsTest, LoadDefaultsResetsEveryParameter) {
     select("preset_list", 1);
 
     const std::vector<std::pair<const char*, std::vector<double>>> expected = {
-        {"amount", {0.25}},      {"level", {0}},        {"count", {3}},
-        {"flag", {1}},           {"mode", {1}},         {"tint", {1, 0.5, 0.25}},
+        {"amount", {0.25}},
+        {"level", {0}},
+        {"count", {3}},
+        {"flag", {1}},
+        {"mode", {1}},
+        {"tint", {1, 0.5, 0.25}},
         {"glow", {0.2, 0.4, 0.6, 1}},  // three values given: alpha counts as 1
-        {"center", {0.1, -0.2}}, {"offset", {1, 2, 3}}, {"factory_preset_list", {0}},
+        {"center", {0.1, -0.2}},
+        {"offset", {1, 2, 3}},
+        {"factory_preset_list", {0}},
     };
     for (const auto& [name, values] : expected) {
         const std::vector<double> got = host.numbers(name);

@@ -15,15 +15,13 @@ static const char kOfxImageEffectPropColourManagementConfig[] =
     "OfxImageEffectPropColourManagementConfig";
 static const char kOfxImageEffectPropColourManagementStyle[] =
     "OfxImageEffectPropColourManagementStyle";
-static const char kOfxImageEffectPropDisplayColourspace[] =
-    "OfxImageEffectPropDisplayColourspace";
+static const char kOfxImageEffectPropDisplayColourspace[] = "OfxImageEffectPropDisplayColourspace";
 static const char kOfxImageEffectPropOCIOConfig[] = "OfxImageEffectPropOCIOConfig";
 static const char kOfxImageEffectPropOCIODisplay[] = "OfxImageEffectPropOCIODisplay";
 static const char kOfxImageEffectPropOCIOView[] = "OfxImageEffectPropOCIOView";
 
 static const char kOfxImageEffectColourManagementNone[] = "OfxImageEffectColourManagementNone";
-static const char kOfxImageEffectColourManagementBasic[] =
-    "OfxImageEffectColourManagementBasic";
+static const char kOfxImageEffectColourManagementBasic[] = "OfxImageEffectColourManagementBasic";
 static const char kOfxImageEffectColourManagementCore[] = "OfxImageEffectColourManagementCore";
 static const char kOfxImageEffectColourManagementFull[] = "OfxImageEffectColourManagementFull";
 static const char kOfxImageEffectColourManagementOCIO[] = "OfxImageEffectColourManagementOCIO";

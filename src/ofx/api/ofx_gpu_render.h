@@ -36,21 +36,18 @@ static const OfxStatus kOfxStatGLRenderFailed = 1002;
 static const char kOfxActionOpenGLContextAttached[] = "OfxActionOpenGLContextAttached";
 static const char kOfxActionOpenGLContextDetached[] = "kOfxActionOpenGLContextDetached";
 
-static const char kOfxImageEffectPropCPURenderSupported[] =
-    "OfxImageEffectPropCPURenderSupported";
+static const char kOfxImageEffectPropCPURenderSupported[] = "OfxImageEffectPropCPURenderSupported";
 static const char kOfxImageEffectPropCudaEnabled[] = "OfxImageEffectPropCudaEnabled";
 static const char kOfxImageEffectPropCudaRenderSupported[] =
     "OfxImageEffectPropCudaRenderSupported";
 static const char kOfxImageEffectPropCudaStream[] = "OfxImageEffectPropCudaStream";
 static const char kOfxImageEffectPropCudaStreamSupported[] =
     "OfxImageEffectPropCudaStreamSupported";
-static const char kOfxImageEffectPropMetalCommandQueue[] =
-    "OfxImageEffectPropMetalCommandQueue";
+static const char kOfxImageEffectPropMetalCommandQueue[] = "OfxImageEffectPropMetalCommandQueue";
 static const char kOfxImageEffectPropMetalEnabled[] = "OfxImageEffectPropMetalEnabled";
 static const char kOfxImageEffectPropMetalRenderSupported[] =
     "OfxImageEffectPropMetalRenderSupported";
-static const char kOfxImageEffectPropOpenCLCommandQueue[] =
-    "OfxImageEffectPropOpenCLCommandQueue";
+static const char kOfxImageEffectPropOpenCLCommandQueue[] = "OfxImageEffectPropOpenCLCommandQueue";
 static const char kOfxImageEffectPropOpenCLEnabled[] = "OfxImageEffectPropOpenCLEnabled";
 static const char kOfxImageEffectPropOpenCLImage[] = "OfxImageEffectPropOpenCLImage";
 static const char kOfxImageEffectPropOpenCLRenderSupported[] =
@@ -59,8 +56,7 @@ static const char kOfxImageEffectPropOpenCLSupported[] = "OfxImageEffectPropOpen
 static const char kOfxImageEffectPropOpenGLEnabled[] = "OfxImageEffectPropOpenGLEnabled";
 static const char kOfxImageEffectPropOpenGLRenderSupported[] =
     "OfxImageEffectPropOpenGLRenderSupported";
-static const char kOfxImageEffectPropOpenGLTextureIndex[] =
-    "OfxImageEffectPropOpenGLTextureIndex";
+static const char kOfxImageEffectPropOpenGLTextureIndex[] = "OfxImageEffectPropOpenGLTextureIndex";
 static const char kOfxImageEffectPropOpenGLTextureTarget[] =
     "OfxImageEffectPropOpenGLTextureTarget";
 static const char kOfxOpenGLPropPixelDepth[] = "OfxOpenGLPropPixelDepth";

@@ -54,8 +54,7 @@ static const char kOfxImageEffectActionGetRegionOfDefinition[] =
     "OfxImageEffectActionGetRegionOfDefinition";
 static const char kOfxImageEffectActionGetRegionsOfInterest[] =
     "OfxImageEffectActionGetRegionsOfInterest";
-static const char kOfxImageEffectActionGetFramesNeeded[] =
-    "OfxImageEffectActionGetFramesNeeded";
+static const char kOfxImageEffectActionGetFramesNeeded[] = "OfxImageEffectActionGetFramesNeeded";
 static const char kOfxImageEffectActionGetClipPreferences[] =
     "OfxImageEffectActionGetClipPreferences";
 static const char kOfxImageEffectActionIsIdentity[] = "OfxImageEffectActionIsIdentity";
@@ -100,8 +99,7 @@ static const char kOfxImageEffectPropProjectOffset[] = "OfxImageEffectPropProjec
 static const char kOfxImageEffectPropProjectSize[] = "OfxImageEffectPropProjectSize";
 static const char kOfxImageEffectPropSetableFielding[] = "OfxImageEffectPropSetableFielding";
 static const char kOfxImageEffectPropSetableFrameRate[] = "OfxImageEffectPropSetableFrameRate";
-static const char kOfxImageEffectPropSupportedContexts[] =
-    "OfxImageEffectPropSupportedContexts";
+static const char kOfxImageEffectPropSupportedContexts[] = "OfxImageEffectPropSupportedContexts";
 static const char kOfxImageEffectPropSupportedPixelDepths[] =
     "OfxImageEffectPropSupportedPixelDepths";
 static const char kOfxImageEffectPropSupportsMultiResolution[] =
@@ -110,8 +108,7 @@ static const char kOfxImageEffectPropSupportsMultipleClipPARs[] =
     "OfxImageEffectPropSupportsMultipleClipPARs";
 static const char kOfxImageEffectPropSupportsOverlays[] = "OfxImageEffectPropSupportsOverlays";
 static const char kOfxImageEffectPropSupportsTiles[] = "OfxImageEffectPropSupportsTiles";
-static const char kOfxImageEffectPropTemporalClipAccess[] =
-    "OfxImageEffectPropTemporalClipAccess";
+static const char kOfxImageEffectPropTemporalClipAccess[] = "OfxImageEffectPropTemporalClipAccess";
 
 // Clip properties.
 static const char kOfxImageClipPropConnected[] = "OfxImageClipPropConnected";
@@ -127,14 +124,11 @@ static const char kOfxImageEffectPropComponents[] = "OfxImageEffectPropComponent
 static const char kOfxImageEffectPropFrameRange[] = "OfxImageEffectPropFrameRange";
 static const char kOfxImageEffectPropFrameRate[] = "OfxImageEffectPropFrameRate";
 static const char kOfxImageEffectPropPixelDepth[] = "OfxImageEffectPropPixelDepth";
-static const char kOfxImageEffectPropPreMultiplication[] =
-    "OfxImageEffectPropPreMultiplication";
+static const char kOfxImageEffectPropPreMultiplication[] = "OfxImageEffectPropPreMultiplication";
 static const char kOfxImageEffectPropSupportedComponents[] =
     "OfxImageEffectPropSupportedComponents";
-static const char kOfxImageEffectPropUnmappedFrameRange[] =
-    "OfxImageEffectPropUnmappedFrameRange";
-static const char kOfxImageEffectPropUnmappedFrameRate[] =
-    "OfxImageEffectPropUnmappedFrameRate";
+static const char kOfxImageEffectPropUnmappedFrameRange[] = "OfxImageEffectPropUnmappedFrameRange";
+static const char kOfxImageEffectPropUnmappedFrameRate[] = "OfxImageEffectPropUnmappedFrameRate";
 static const char kOfxImagePropPixelAspectRatio[] = "OfxImagePropPixelAspectRatio";
 
 // Image properties.
@@ -152,13 +146,10 @@ static const char kOfxImageEffectPropFieldToRender[] = "OfxImageEffectPropFieldT
 static const char kOfxImageEffectPropFrameStep[] = "OfxImageEffectPropFrameStep";
 static const char kOfxImageEffectPropInteractiveRenderStatus[] =
     "OfxImageEffectPropInteractiveRenderStatus";
-static const char kOfxImageEffectPropNoSpatialAwareness[] =
-    "OfxImageEffectPropNoSpatialAwareness";
-static const char kOfxImageEffectPropRegionOfDefinition[] =
-    "OfxImageEffectPropRegionOfDefinition";
+static const char kOfxImageEffectPropNoSpatialAwareness[] = "OfxImageEffectPropNoSpatialAwareness";
+static const char kOfxImageEffectPropRegionOfDefinition[] = "OfxImageEffectPropRegionOfDefinition";
 static const char kOfxImageEffectPropRegionOfInterest[] = "OfxImageEffectPropRegionOfInterest";
-static const char kOfxImageEffectPropRenderQualityDraft[] =
-    "OfxImageEffectPropRenderQualityDraft";
+static const char kOfxImageEffectPropRenderQualityDraft[] = "OfxImageEffectPropRenderQualityDraft";
 static const char kOfxImageEffectPropRenderScale[] = "OfxImageEffectPropRenderScale";
 static const char kOfxImageEffectPropRenderWindow[] = "OfxImageEffectPropRenderWindow";
 static const char kOfxImageEffectPropSequentialRenderStatus[] =

@@ -105,8 +105,7 @@ static const char kOfxParamPropCustomInterpCallbackV1[] = "OfxParamPropCustomCal
 static const char kOfxParamPropCustomValue[] = "OfxParamPropCustomValue";
 static const char kOfxParamPropDataPtr[] = "OfxParamPropDataPtr";
 static const char kOfxParamPropDefault[] = "OfxParamPropDefault";
-static const char kOfxParamPropDefaultCoordinateSystem[] =
-    "OfxParamPropDefaultCoordinateSystem";
+static const char kOfxParamPropDefaultCoordinateSystem[] = "OfxParamPropDefaultCoordinateSystem";
 static const char kOfxParamPropDigits[] = "OfxParamPropDigits";
 static const char kOfxParamPropDimensionLabel[] = "OfxParamPropDimensionLabel";
 static const char kOfxParamPropDisplayMax[] = "OfxParamPropDisplayMax";
