@@ -5,17 +5,23 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # Everything may end up inside the plug-in shared object.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_CUDA_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 option(OFXFW_WERROR "Treat compiler warnings as errors" OFF)
 option(OFXFW_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 
-add_compile_options(-Wall -Wextra)
+# nvcc takes host compiler options only through -Xcompiler.
+set(host_languages "$<COMPILE_LANGUAGE:C,CXX>")
+add_compile_options("$<${host_languages}:-Wall;-Wextra>"
+                    "$<$<COMPILE_LANGUAGE:CUDA>:-Xcompiler=-Wall,-Wextra>")
 if(OFXFW_WERROR)
-    add_compile_options(-Werror)
+    add_compile_options("$<${host_languages}:-Werror>"
+                        "$<$<COMPILE_LANGUAGE:CUDA>:-Werror=all-warnings>")
 endif()
 if(OFXFW_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_compile_options("$<${host_languages}:-fsanitize=address,undefined;-fno-omit-frame-pointer>"
+                        "$<$<COMPILE_LANGUAGE:CUDA>:-Xcompiler=-fsanitize=address,-fsanitize=undefined,-fno-omit-frame-pointer>")
     add_link_options(-fsanitize=address,undefined)
 endif()
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

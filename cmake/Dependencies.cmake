@@ -18,3 +18,17 @@ else()
     set(OFXFW_HAVE_CUDA_DEFAULT OFF)
 endif()
 option(OFXFW_WITH_CUDA "Build the CUDA back-end" ${OFXFW_HAVE_CUDA_DEFAULT})
+if(OFXFW_WITH_CUDA)
+    if(NOT CMAKE_CUDA_COMPILER)
+        set(CMAKE_CUDA_COMPILER "${CUDAToolkit_NVCC_EXECUTABLE}")
+    endif()
+    # Turing to Blackwell as machine code, and PTX of the newest for GPUs
+    # after those. CUDA 13 dropped the older architectures.
+    set(CMAKE_CUDA_ARCHITECTURES "75-real;80-real;86-real;89-real;90-real;100-real;120")
+    set(CMAKE_CUDA_STANDARD 17)
+    set(CMAKE_CUDA_STANDARD_REQUIRED ON)
+    enable_language(CUDA)
+    # Kernels compute what the CPU back-end computes: no fused multiply-adds
+    # the source does not ask for.
+    set(CMAKE_CUDA_FLAGS "${CMAKE_CUDA_FLAGS} --fmad=false")
+endif()

@@ -154,6 +154,30 @@ int XMLEffectDefinition::getTotalKernels(const std::string& platform) const {
     return static_cast<int>(getKernelsForPlatform(platform).size());
 }
 
+std::string XMLEffectDefinition::kernelStem(const std::string& file) {
+    std::string stem = file;
+    for (const char* extension : {".cu", ".metal"}) {
+        const std::size_t found = stem.find(extension);
+        if (found != std::string::npos) {
+            stem.erase(found);
+        }
+    }
+    return stem;
+}
+
+int XMLEffectDefinition::borderModeToInt(const std::string& mode) {
+    if (mode == "repeat") {
+        return 1;
+    }
+    if (mode == "mirror") {
+        return 2;
+    }
+    if (mode == "black") {
+        return 3;
+    }
+    return 0;
+}
+
 int XMLEffectDefinition::noInputModeToInt(const std::string& mode) {
     if (mode == "error") {
         return 0;

@@ -217,6 +217,12 @@ class XMLEffectDefinition {
     bool hasOverlays() const { return !_overlays.empty(); }
     OverlayCoordSystem getOverlayCoordSystem() const { return _overlayCoordSystem; }
 
+    // The stem a kernel file is registered under: the name cut at ".cu",
+    // then at ".metal" ("overlay_test.cu" gives "overlay_test").
+    static std::string kernelStem(const std::string& file);
+    // Code of a border mode for the kernels: repeat 1, mirror 2, black 3;
+    // anything else (clamp) 0.
+    static int borderModeToInt(const std::string& mode);
     // Code of a no-input mode for the kernels: error 0, black 1, white 2,
     // transparent 3; anything else 2.
     static int noInputModeToInt(const std::string& mode);

@@ -5,7 +5,7 @@
 
 #include "definition/EmbeddedXml.h"
 #include "effect/GenericEffect.h"
-#include "gpu/CudaContext.h"
+#include "gpu/Devices.h"
 #include "plugin/EffectDefinitionRegistry.h"
 #include "plugin/FrameworkParameters.h"
 #include "plugin/XMLInputManager.h"
@@ -60,7 +60,7 @@ void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& desc) {
     desc.setPluginGrouping(_definition.getCategory());
     desc.setLabel(name);
     setupGpuSupport(desc);
-    warmUpCudaContext();
+    gpu::warmUpCudaContext();
 
     log->logMessage(LogLevel::Info, "GenericEffectFactory::describe completed successfully");
 }
@@ -146,7 +146,7 @@ void GenericEffectFactory::setupGpuSupport(OFX::ImageEffectDescriptor& desc) {
     Logger* log = Logger::getInstance();
     log->logMessage("About to set GPU support flags");
     // CUDA is offered only by a build that carries the CUDA back-end.
-    const bool cuda = cudaBackendCompiledIn();
+    const bool cuda = gpu::cudaBackendCompiledIn();
     if (cuda) {
         log->logMessage("Windows/Linux detected - setting CUDA flags");
     }

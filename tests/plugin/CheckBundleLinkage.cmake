@@ -1,6 +1,7 @@
 # Script mode, with BUNDLE_BINARY, NM and READELF given by -D: checks that the
 # plug-in binary exports exactly the two OFX entry points, needs no library
-# beyond the C/C++ runtime, and sits in a complete bundle.
+# beyond the C/C++ runtime and zlib (on every Linux), and sits in a complete
+# bundle.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${NM}" -D --defined-only "${BUNDLE_BINARY}"
     OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
@@ -21,7 +22,7 @@ if(NOT result EQUAL 0)
 endif()
 string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
 set(system_libraries libc.so.6 libm.so.6 libgcc_s.so.1 libstdc++.so.6 ld-linux-x86-64.so.2
-    libdl.so.2 libpthread.so.0 librt.so.1)
+    libdl.so.2 libpthread.so.0 librt.so.1 libz.so.1)
 foreach(entry IN LISTS needed)
     string(REGEX REPLACE "Shared library: \\[(.*)\\]" "\\1" library "${entry}")
     if(NOT library IN_LIST system_libraries)

@@ -13,7 +13,7 @@
 #include "PluginFixture.h"
 #include "definition/EmbeddedXml.h"
 #include "definition/XMLEffectDefinition.h"
-#include "gpu/CudaContext.h"
+#include "gpu/Devices.h"
 #include "ofx/api/ofx_gpu_render.h"
 #include "ofx/support/OfxEntryPoints.h"
 #include "plugin/EffectDefinitionRegistry.h"
@@ -62,7 +62,7 @@ TEST_F(PluginDescribeTest, DescribeDeclaresTheEffect) {
     ASSERT_EQ(loadAndDescribe(effect), kOfxStatOK);
     const ofxhost::PropertySet& props = effect.properties();
     const XMLEffectDefinition& definition = referenceDefinition();
-    const char* cuda = cudaBackendCompiledIn() ? "true" : "false";
+    const char* cuda = gpu::cudaBackendCompiledIn() ? "true" : "false";
 
     const std::vector<std::pair<const char*, json>> expected = {
         {kOfxImageEffectPropSupportedContexts,

@@ -92,7 +92,8 @@ int checkDefinition(const CheckOptions& options) {
 
     std::vector<Diagnostic> warnings;
     bool failed = false;
-    for (Diagnostic& diagnostic : findDefinitionProblems(text, lines, definition)) {
+    for (Diagnostic& diagnostic :
+         findDefinitionProblems(text, lines, definition, options.launchers)) {
         print(path, lines, diagnostic);
         if (diagnostic.severity == Diagnostic::Severity::Error) {
             failed = true;

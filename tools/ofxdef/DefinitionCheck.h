@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 
 struct CheckOptions {
@@ -8,6 +10,9 @@ struct CheckOptions {
     std::string outputPath;
     // Warnings fail the check too.
     bool strict = false;
+    // The kernel stems the build has launchers for; when set, a CUDA kernel
+    // of another stem is a warning.
+    std::optional<std::set<std::string>> launchers;
 };
 
 // `ofxdef check`: reads the definition (a regular UTF-8 file of at most

@@ -109,8 +109,9 @@ bool isHexDigit(char c) {
 class DefinitionChecker {
   public:
     DefinitionChecker(const std::string& text, const LineIndex& lines,
-                      const XMLEffectDefinition& definition)
-        : _text(text), _lines(lines), _definition(definition) {
+                      const XMLEffectDefinition& definition,
+                      const std::optional<std::set<std::string>>& launchers)
+        : _text(text), _lines(lines), _definition(definition), _launchers(launchers) {
         // With a repeated name the later declaration counts, as in lookups.
         for (const XMLEffectDefinition::ParameterDef& parameter : definition.getParameters()) {
             _types[parameter.name] = &parameterTypeInfo(parameter.type);
@@ -338,7 +339,31 @@ class DefinitionChecker {
                         kernel, "executions",
                         platform + " kernel " + quoted(kernel.attribute("file").as_string()));
                 }
+                if (platform == "cuda") {
+                    checkLauncher(kernel);
+                }
             }
+        }
+    }
+
+    // Both back-ends run the CUDA kernels, through launchers compiled into
+    // the plug-in.
+    void checkLauncher(const pugi::xml_node& kernel) {
+        if (!_launchers) {
+            return;
+        }
+        const pugi::xml_attribute file = kernel.attribute("file");
+        const std::string stem = XMLEffectDefinition::kernelStem(file.as_string());
+        if (_launchers->count(stem) == 0) {
+            std::string known;
+            for (const std::string& launcher : *_launchers) {
+                known += (known.empty() ? "" : ", ") + launcher;
+            }
+            warn(offsetOf(kernel, file), "cuda kernel " + quoted(file.as_string()) +
+                                             " has no launcher in this build" +
+                                             (known.empty() ? std::string(" (it has none)")
+                                                            : " (launchers: " + known + ")") +
+                                             "; its passes render nothing");
         }
     }
 
@@ -521,6 +546,7 @@ class DefinitionChecker {
     const std::string& _text;
     const LineIndex& _lines;
     const XMLEffectDefinition& _definition;
+    const std::optional<std::set<std::string>>& _launchers;
     std::map<std::string, const ParameterTypeInfo*> _types;
     pugi::xml_document _document;
     std::vector<Diagnostic> _found;
@@ -528,7 +554,8 @@ class DefinitionChecker {
 
 }  // namespace
 
-std::vector<Diagnostic> findDefinitionProblems(const std::string& text, const LineIndex& lines,
-                                               const XMLEffectDefinition& definition) {
-    return DefinitionChecker(text, lines, definition).run();
+std::vector<Diagnostic> findDefinitionProblems(
+    const std::string& text, const LineIndex& lines, const XMLEffectDefinition& definition,
+    const std::optional<std::set<std::string>>& launchers) {
+    return DefinitionChecker(text, lines, definition, launchers).run();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DefinitionCheck.h"
+#include "util/SplitText.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Effect definition tool"};
@@ -18,6 +19,13 @@ int main(int argc, char** argv) {
     check->add_option("file", options.inputPath, "Effect definition (XML)")->required();
     check->add_option("-o,--output", options.outputPath, "Write the summary to this file");
     check->add_flag("--strict", options.strict, "Fail on warnings too");
+    std::string launchers;
+    CLI::Option* launcherOption =
+        check
+            ->add_option(
+                "--launchers", launchers,
+                "Kernel stems this build has launchers for, separated by commas (may be empty)")
+            ->expected(0, 1);
 
     try {
         app.parse(argc, argv);
@@ -26,6 +34,14 @@ int main(int argc, char** argv) {
     }
     // Whatever the input, the tool reports and exits; it never dies on it.
     try {
+        if (launcherOption->count() > 0) {
+            options.launchers.emplace();
+            for (const std::string& stem : splitText(launchers, ',')) {
+                if (!stem.empty()) {
+                    options.launchers->insert(stem);
+                }
+            }
+        }
         return checkDefinition(options);
     } catch (const std::exception& error) {
         std::cerr << "ofxdef: internal error: " << error.what() << "\n";

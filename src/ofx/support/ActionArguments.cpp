@@ -77,6 +77,8 @@ RenderArguments readRenderArguments(const PropertySet& inArgs) {
     args.isEnabledOpenCLRender = readFlag(inArgs, kOfxImageEffectPropOpenCLEnabled);
     args.isEnabledCudaRender = readFlag(inArgs, kOfxImageEffectPropCudaEnabled);
     args.isEnabledMetalRender = readFlag(inArgs, kOfxImageEffectPropMetalEnabled);
+    args.interactiveRenderStatus = readFlag(inArgs, kOfxImageEffectPropInteractiveRenderStatus);
+    args.sequentialRenderStatus = readFlag(inArgs, kOfxImageEffectPropSequentialRenderStatus);
     args.pCudaStream =
         optional<void*>(nullptr, [&] { return inArgs.getPointer(kOfxImageEffectPropCudaStream); });
     return args;

@@ -30,6 +30,9 @@ struct RenderArguments {
     bool isEnabledOpenCLRender = false;
     bool isEnabledCudaRender = false;
     bool isEnabledMetalRender = false;
+    // The render is due to a live user edit; the host renders frames in order.
+    bool interactiveRenderStatus = false;
+    bool sequentialRenderStatus = false;
     // The host's CUDA stream; null when the host passes none.
     void* pCudaStream = nullptr;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ofx/api/ofx_image_effect.h"
+#include "ofx/support/Image.h"
 #include "ofx/support/PropertySet.h"
 
 namespace OFX {
@@ -19,6 +21,16 @@ class Clip {
     OfxImageClipHandle getHandle() const { return _handle; }
     const std::string& getName() const { return _name; }
     const PropertySet& getPropertySet() const { return _properties; }
+
+    // The clip's current kOfxBitDepth* and kOfxImageComponent* values;
+    // empty when the host does not say.
+    std::string getPixelDepth() const;
+    std::string getPixelComponents() const;
+    // False when the host does not say.
+    bool isConnected() const;
+
+    // The clip's image at `time`, or null when the host has none to give.
+    std::unique_ptr<Image> fetchImage(double time) const;
 
   private:
     OfxImageClipHandle _handle;

@@ -38,6 +38,14 @@ ImageEffect::ImageEffect(OfxImageEffectHandle handle)
 
 ImageEffect::~ImageEffect() = default;
 
+double ImageEffect::getFrameRate() const {
+    try {
+        return _properties.getDouble(kOfxImageEffectPropFrameRate);
+    } catch (const SuiteError&) {
+        return 0.0;
+    }
+}
+
 void ImageEffect::render(const RenderArguments&) {
     throw SuiteError(kOfxStatFailed, "Rendering is not available in this build");
 }

@@ -38,6 +38,8 @@ class ImageEffect {
 
     OfxImageEffectHandle getHandle() const { return _handle; }
     const PropertySet& getPropertySet() const { return _properties; }
+    // The project's frame rate; 0 when the host does not say.
+    double getFrameRate() const;
 
     // The render action. Without an override, rendering fails with
     // kOfxStatFailed: an effect that cannot render must not pretend it did.

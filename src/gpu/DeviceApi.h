@@ -1,0 +1,59 @@
+#pragma once
+
+#include "gpu/GpuTypes.h"
+#include "gpu/KernelAttributes.h"
+
+#if !defined(__CUDA_ARCH__)
+#include "gpu/cpu/CpuSurface.h"
+#include "gpu/cpu/CpuTexture.h"
+#endif
+
+// What kernels use to read textures and read or write surfaces, the same
+// for both back-ends: CUDA's texture and surface functions on the GPU, the
+// CPU back-end's objects on the host. A 0 handle reads as transparent black
+// and writes nothing.
+namespace gpu {
+
+GPU_HOST_DEVICE inline Float4 sampleTexture(TextureObject texture, float u, float v) {
+#if defined(__CUDA_ARCH__)
+    if (texture == 0) {
+        return Float4{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const float4 texel = tex2D<float4>(texture, u, v);
+    return Float4{texel.x, texel.y, texel.z, texel.w};
+#else
+    if (texture == 0) {
+        return Float4{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    return reinterpret_cast<const cpu::CpuTexture*>(texture)->sample(u, v);
+#endif
+}
+
+// Surfaces are addressed as CUDA's are: x in bytes (16 per texel), y in rows;
+// an access outside the array faults the launch.
+GPU_HOST_DEVICE inline void writeSurface(const Float4& value, SurfaceObject surface, int xBytes,
+                                         int y) {
+#if defined(__CUDA_ARCH__)
+    surf2Dwrite(make_float4(value.x, value.y, value.z, value.w), surface, xBytes, y,
+                cudaBoundaryModeTrap);
+#else
+    if (surface != 0) {
+        reinterpret_cast<const cpu::CpuSurface*>(surface)->write(value, xBytes, y);
+    }
+#endif
+}
+
+GPU_HOST_DEVICE inline Float4 readSurface(SurfaceObject surface, int xBytes, int y) {
+#if defined(__CUDA_ARCH__)
+    float4 texel;
+    surf2Dread(&texel, surface, xBytes, y, cudaBoundaryModeTrap);
+    return Float4{texel.x, texel.y, texel.z, texel.w};
+#else
+    if (surface == 0) {
+        return Float4{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    return reinterpret_cast<const cpu::CpuSurface*>(surface)->read(xBytes, y);
+#endif
+}
+
+}  // namespace gpu

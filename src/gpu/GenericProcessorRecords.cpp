@@ -1,0 +1,275 @@
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "definition/ParameterTypes.h"
+#include "gpu/DefaultTextureProvider.h"
+#include "gpu/GenericProcessor.h"
+#include "util/Logger.h"
+
+// The records a pass hands its kernel, built from what the setters gave.
+
+namespace {
+
+Logger& log() {
+    return *Logger::getInstance();
+}
+
+// A tick count (render time x 24, truncated toward zero) that saturates
+// instead of overflowing for absurd times.
+std::int32_t timeTickOf(double time) {
+    const double ticks = std::trunc(time * 24.0);
+    if (!(ticks > std::numeric_limits<std::int32_t>::min())) {
+        return std::isnan(ticks) ? 0 : std::numeric_limits<std::int32_t>::min();
+    }
+    if (ticks >= std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(ticks);
+}
+
+}  // namespace
+
+SystemParameters GenericProcessor::createSystemParameters(int width, int height) {
+    SystemParameters params{};
+    params.width = width;
+    params.height = height;
+    if (_hasRenderArgs) {
+        params.time = static_cast<float>(_renderArgs.time);
+        params.timeTick = timeTickOf(_renderArgs.time);
+    }
+    params.frameRate = static_cast<float>(_effect.getFrameRate());
+    params.reservedFloat0 = 100.0f;
+    params.pixelAspectRatio =
+        _dstImg != nullptr ? static_cast<float>(_dstImg->getPixelAspectRatio()) : 1.0f;
+    params.imageAspect =
+        params.pixelAspectRatio * static_cast<float>(width) / static_cast<float>(height);
+    if (_hasRenderArgs) {
+        params.renderScaleX = static_cast<float>(_renderArgs.renderScale.x);
+        params.renderScaleY = static_cast<float>(_renderArgs.renderScale.y);
+        params.interactive = _renderArgs.interactiveRenderStatus;
+        params.sequential = _renderArgs.sequentialRenderStatus;
+        log().logMessage(LogLevel::Info,
+                         "RenderScale: %.3f x %.3f, Interactive: %d, Sequential: %d",
+                         _renderArgs.renderScale.x, _renderArgs.renderScale.y,
+                         params.interactive ? 1 : 0, params.sequential ? 1 : 0);
+    } else {
+        params.renderScaleX = 1.0f;
+        params.renderScaleY = 1.0f;
+    }
+    params.reservedFlag0 = false;
+    params.renderWindowX1 = _renderWindow.x1;
+    params.renderWindowY1 = _renderWindow.y1;
+    params.renderWindowX2 = _renderWindow.x2;
+    params.renderWindowY2 = _renderWindow.y2;
+    params.currentKernel = 0;
+    params.totalKernels = 1;
+    params.currentPass = 0;
+    params.totalPasses = 1;
+    params.currentPipelineExecution = _currentPipelineExecution;
+    params.totalPipelineExecutions = _totalPipelineExecutions;
+    params.currentPipeline = _currentPipeline;
+    params.totalPipelines = _totalPipelines;
+    params.currentProcessExecution = _currentProcessExecution;
+    params.totalProcessExecutions = _totalProcessExecutions;
+    params.reservedInt0 = 32;
+    params.reservedInt1 = 32;
+    params.reservedInt2 = 3;
+    params.reservedFlag1 = false;
+    params.reservedFloat1 = 1.0f;
+    // The plug-in's own effect always has the global blend; a failing fetch
+    // fails the render.
+    params.blend = 1.0f;
+    if (dynamic_cast<DefaultTextureProvider*>(&_effect) != nullptr) {
+        params.blend = static_cast<float>(
+            _effect.fetchDoubleParam("Blend")->getValueAtTime(static_cast<double>(params.time)));
+    }
+    params.reservedFlag2 = false;
+    params.reservedInt3 = 0;
+    params.reservedIndex0 = -1;
+    params.reservedIndex1 = -1;
+    return params;
+}
+
+PipelineParameters GenericProcessor::createPipelineParameters() {
+    _effectNameText = _definition.getName();
+    PipelineParameters params{};
+    params.effectName = _effectNameText.c_str();
+    params.version = "1.0";
+    log().logMessage(LogLevel::Debug, "Created PipelineParameters with effect name: '%s'",
+                     _effectNameText.c_str());
+    return params;
+}
+
+SourceConnections GenericProcessor::createSourceConnections() {
+    SourceConnections sources{};
+    auto* effect = dynamic_cast<DefaultTextureProvider*>(&_effect);
+    if (effect == nullptr) {
+        log().logMessage(LogLevel::Error, "Failed to cast to GenericEffect");
+        return sources;
+    }
+    for (const XMLEffectDefinition::InputDef& input : _definition.getInputs()) {
+        const int borderMode = XMLEffectDefinition::borderModeToInt(input.borderMode);
+        const int noInputMode = XMLEffectDefinition::noInputModeToInt(input.noInputMode);
+        const auto texture = _textures.find(input.name);
+        if (texture != _textures.end()) {
+            const auto connected = _connectionStatus.find(input.name);
+            const bool isConnected =
+                connected == _connectionStatus.end() ? true : connected->second;
+            sources.addExternalInput(texture->second, isConnected, input.name.c_str(), borderMode,
+                                     noInputMode, 0, 0);
+            continue;
+        }
+        gpu::TextureObject fallback = 0;
+        if (noInputMode != 0) {
+            fallback = effect->getDefaultTexture(noInputMode);
+            if (fallback != 0) {
+                log().logMessage(LogLevel::Debug,
+                                 "Using default texture for '%s' (mode=%d, isConnected=false)",
+                                 input.name.c_str(), noInputMode);
+            } else {
+                log().logMessage(LogLevel::Error, "Failed to get default texture for '%s'",
+                                 input.name.c_str());
+            }
+        } else {
+            log().logMessage(LogLevel::Error, "Required input '%s' not connected",
+                             input.name.c_str());
+        }
+        sources.addExternalInput(fallback, false, input.name.c_str(), borderMode, noInputMode, 0,
+                                 0);
+    }
+
+    const auto effectOutput = _textures.find("effectOutput");
+    if (effectOutput != _textures.end()) {
+        sources.addExternalInput(effectOutput->second, true, "effectOutput", 0, 0, 0, 0);
+        log().logMessage(LogLevel::Debug,
+                         "Phase 3a.5: Added effectOutput to SourceConnections at index %d",
+                         sources.count - 1);
+    }
+    _sourceNames.clear();
+    for (int index = 0;; ++index) {
+        const auto pipelineOutput = _textures.find("pipelineOutput_" + std::to_string(index));
+        if (pipelineOutput == _textures.end()) {
+            break;
+        }
+        const std::string& name = _sourceNames.emplace_back(pipelineOutput->first);
+        sources.addExternalInput(pipelineOutput->second, true, name.c_str(), 0, 0, 0, 0);
+        log().logMessage(LogLevel::Debug, "Phase 3a.5: Added %s to SourceConnections at index %d",
+                         name.c_str(), sources.count - 1);
+    }
+    log().logMessage(LogLevel::Debug,
+                     "Phase 3a.5: SourceConnections complete - %d total sources (base inputs + "
+                     "pipeline outputs)",
+                     sources.count);
+    return sources;
+}
+
+namespace {
+
+// Runs `read`, the fetch and read of one vector or colour parameter; a
+// failure is logged under the type's name and gives false.
+template <class Read>
+bool readHostVector(const char* typeName, const std::string& name, Read&& read) {
+    try {
+        read();
+        return true;
+    } catch (const std::exception& error) {
+        log().logMessage(LogLevel::Error, "Failed to fetch %s param %s: %s", typeName, name.c_str(),
+                         error.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+AnimatedParameters GenericProcessor::createAnimatedParameters() {
+    AnimatedParameters params{};
+    const double time = _hasRenderArgs ? _renderArgs.time : 0.0;
+    for (const XMLEffectDefinition::ParameterDef& def : _definition.getParameters()) {
+        const ParameterTypeInfo& type = parameterTypeInfo(def.type);
+        const auto value = _parameters.find(def.name);
+        const bool hasValue = value != _parameters.end();
+        switch (type.kernelSlot) {
+            case KernelSlot::Float:
+                if (hasValue && params.floatCount < MAX_FLOAT_VALUES) {
+                    params.floatValues[params.floatCount++] =
+                        static_cast<float>(value->second.asDouble());
+                }
+                break;
+            case KernelSlot::Int:
+                if (hasValue && params.intCount < MAX_INT_VALUES) {
+                    params.intValues[params.intCount++] = value->second.asInt();
+                }
+                break;
+            case KernelSlot::Bool:
+                if (hasValue && params.boolCount < MAX_BOOL_VALUES) {
+                    params.boolValues[params.boolCount++] = value->second.asBool();
+                }
+                break;
+            case KernelSlot::Vec2:
+                if (params.vec2Count < MAX_VECTOR_VALUES) {
+                    double x = 0.0;
+                    double y = 0.0;
+                    if (readHostVector(type.fetchName, def.name, [&] {
+                            _effect.fetchDouble2DParam(def.name)->getValueAtTime(time, x, y);
+                        })) {
+                        float* slot = params.vec2Values[params.vec2Count++];
+                        slot[0] = static_cast<float>(x);
+                        slot[1] = static_cast<float>(y);
+                    }
+                }
+                break;
+            case KernelSlot::Vec3:
+                if (params.vec3Count < MAX_VECTOR_VALUES) {
+                    double x = 0.0;
+                    double y = 0.0;
+                    double z = 0.0;
+                    if (readHostVector(type.fetchName, def.name, [&] {
+                            _effect.fetchDouble3DParam(def.name)->getValueAtTime(time, x, y, z);
+                        })) {
+                        float* slot = params.vec3Values[params.vec3Count++];
+                        slot[0] = static_cast<float>(x);
+                        slot[1] = static_cast<float>(y);
+                        slot[2] = static_cast<float>(z);
+                    }
+                }
+                break;
+            case KernelSlot::Color:
+                if (params.colorCount < MAX_VECTOR_VALUES) {
+                    double r = 0.0;
+                    double g = 0.0;
+                    double b = 0.0;
+                    if (readHostVector(type.fetchName, def.name, [&] {
+                            _effect.fetchRGBParam(def.name)->getValueAtTime(time, r, g, b);
+                        })) {
+                        float* slot = params.colorValues[params.colorCount++];
+                        slot[0] = static_cast<float>(r);
+                        slot[1] = static_cast<float>(g);
+                        slot[2] = static_cast<float>(b);
+                    }
+                }
+                break;
+            case KernelSlot::ColorRgba:
+                if (params.colorRgbaCount < MAX_VECTOR_VALUES) {
+                    double r = 0.0;
+                    double g = 0.0;
+                    double b = 0.0;
+                    double a = 0.0;
+                    if (readHostVector(type.fetchName, def.name, [&] {
+                            _effect.fetchRGBAParam(def.name)->getValueAtTime(time, r, g, b, a);
+                        })) {
+                        float* slot = params.colorRgbaValues[params.colorRgbaCount++];
+                        slot[0] = static_cast<float>(r);
+                        slot[1] = static_cast<float>(g);
+                        slot[2] = static_cast<float>(b);
+                        slot[3] = static_cast<float>(a);
+                    }
+                }
+                break;
+            case KernelSlot::None:
+                break;
+        }
+    }
+    return params;
+}
