@@ -8,6 +8,7 @@
 #include "definition/FrameworkParameterNames.h"
 #include "definition/ParameterTypes.h"
 #include "effect/BundleLocation.h"
+#include "gpu/Devices.h"
 #include "util/Logger.h"
 #include "util/PluginFolder.h"
 
@@ -31,7 +32,9 @@ constexpr FrameworkParam kFrameworkParams[] = {
 }  // namespace
 
 GenericEffect::GenericEffect(OfxImageEffectHandle handle, const std::string& definitionPath)
-    : OFX::ImageEffect(handle), _bundleName(deriveBundleName(definitionPath)) {
+    : OFX::ImageEffect(handle),
+      _bundleName(deriveBundleName(definitionPath)),
+      _device(&gpu::cpuDevice()) {
     Logger* log = Logger::getInstance();
     log->logMessage(LogLevel::Debug, "GenericEffect constructor: %s", definitionPath.c_str());
     if (!_definition.parseFromEmbeddedXML(EMBEDDED_XML)) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +13,11 @@
 #include "definition/ParameterValue.h"
 #include "definition/XMLEffectDefinition.h"
 #include "effect/DocumentationOpener.h"
+#include "gpu/DefaultTextureProvider.h"
+#include "gpu/Device.h"
+#include "gpu/KernelParameters.h"
+#include "gpu/RenderBufferManager.h"
+#include "ofx/support/Image.h"
 #include "ofx/support/ImageEffect.h"
 
 // The plug-in's effect instance: everything it does comes from its own parsed
@@ -20,17 +27,62 @@
 // definition's identity conditions, and drives the preset controls of the
 // panel (save, load, delete, factory presets, defaults, documentation).
 //
+// It renders the definition's pipelines of kernel passes through the GPU
+// layer: on the CUDA back-end when the host enables CUDA rendering, on the
+// CPU back-end when it enables no GPU path. Its GPU caches (input textures,
+// default textures, bundled resources, feedback buffers and the pool of
+// render buffer managers) live on the back-end of the last render and are
+// released by the destructor, or when the back-end changes.
+//
 // Threads: parameter changes arrive on the host's interface thread, identity
-// requests on render threads. `_paramMutex` guards the handle maps and the
-// preset name lists. It is never held while a value is set in the host: a
-// host may report the change back at once, on the same thread, through
-// changedParam, whose handlers take the mutex themselves.
-class GenericEffect : public OFX::ImageEffect {
+// requests and renders on render threads; renders of one instance do not
+// overlap. `_paramMutex` guards the handle maps and the preset name lists. It
+// is never held while a value is set in the host: a host may report the
+// change back at once, on the same thread, through changedParam, whose
+// handlers take the mutex themselves. `_textureMutex` guards the texture
+// cache and default textures, `_poolMutex` the pool; no two are held
+// together.
+class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
   public:
+    // One input's texture object and what it was made from.
+    struct TextureCache {
+        gpu::Array array = nullptr;  // null for a zero-copy texture
+        gpu::TextureObject texture = 0;
+        const void* sourcePointer = nullptr;
+        int width = 0;
+        int height = 0;
+        std::string platform;
+        bool isZeroCopy = false;
+    };
+
+    // One loaded texture resource of the definition.
+    struct BundledResourceCache {
+        gpu::TextureObject texture = 0;
+        gpu::Array array = nullptr;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        std::string name;
+        int samplerMode = 0;  // 0 linear, 1 nearest
+        int wrapMode = 0;     // 0 clamp, 1 repeat, 2 mirror
+    };
+
+    // A render buffer manager of the pool and when it was last handed out.
+    struct PoolEntry {
+        std::unique_ptr<RenderBufferManager> manager;
+        std::int32_t lastUsedFrame = 0;
+    };
+
     // Parses the embedded definition and fetches the clips its inputs name.
     // Throws std::runtime_error "Failed to parse embedded XML" when the
     // definition does not parse.
     GenericEffect(OfxImageEffectHandle handle, const std::string& definitionPath);
+    ~GenericEffect() override;
+
+    // Renders one frame: checks the output format, then setupAndProcess.
+    // Fails with kOfxStatErrValue without an output clip and with
+    // kOfxStatErrUnsupported for an output that is not RGBA 32-bit float.
+    void render(const OFX::RenderArguments& args) override;
 
     bool isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
                     double& identityTime) override;
@@ -49,6 +101,38 @@ class GenericEffect : public OFX::ImageEffect {
     // Identity.
     bool evaluateIdentityCondition(const XMLEffectDefinition::IdentityConditionDef& condition,
                                    double time);
+
+    // Textures of the input images, on the back-end of the current render.
+    // Each takes `_textureMutex` itself. False (or 0) with a logged reason on
+    // failure; what a failing call made is released.
+    bool createTexture(const std::string& name, int width, int height, const float* pixels,
+                       int rowBytes);
+    bool updateTextureData(const std::string& name, const float* pixels, int rowBytes);
+    void cleanupTextures();
+    // The three 1 x 1 defaults (black, white, transparent); the size is only
+    // logged.
+    bool createDefaultTextures(int width, int height);
+    gpu::TextureObject getDefaultTexture(int mode) override;
+    // The cache entry of an input, if any (a copy, taken under the lock).
+    std::optional<TextureCache> textureCacheEntry(const std::string& name);
+
+    // The definition's texture resources, decoded from the embedded EXR
+    // files and uploaded once; always true. The arguments are not used.
+    bool loadBundledResources(void* deviceHandle, void* stream);
+    void freeBundledResources();
+    void populateBundledResources(BundledResources& record) const;
+    const std::vector<BundledResourceCache>& bundledResources() const { return _bundledResources; }
+
+    // The render buffer pool: one manager per output buffer address, at most
+    // calculateMaxPoolSize of them, the least recently used evicted first.
+    std::size_t calculateMaxPoolSize(int width, int height) const;
+    RenderBufferManager* getOrCreateBufferMgr(const void* outputBuffer, int width, int height);
+    std::size_t bufferPoolSize();
+
+    // The back-end the caches live on; a render on another one releases
+    // them first.
+    gpu::Device& device() const { return *_device; }
+    void useDevice(gpu::Device& device);
 
     // Presets.
     // The definition file's name without its directory and ".xml".
@@ -72,6 +156,41 @@ class GenericEffect : public OFX::ImageEffect {
     void setDocumentationOpener(DocumentationOpener opener);
 
   private:
+    // The working maps of one render.
+    struct RenderFrame;
+
+    // The whole render; throws on failure.
+    void setupAndProcess(const OFX::RenderArguments& args);
+    void runSinglePipeline(const std::vector<XMLEffectDefinition::KernelDef>& kernels,
+                           const RenderFrame& frame, float* output, int rowBytes, int width,
+                           int height, const OFX::RenderArguments& args, int pipelineIndex,
+                           int pipelineCount, int effectExecution, int effectExecutions,
+                           int pipelineExecution, int pipelineExecutions);
+    // Copies pipeline buffer `index` into the effect-output buffer.
+    void copyPipelineToEffectOutput(int index, void* ignored, const gpu::Stream& stream);
+    // Copies the output image into the effect-output buffer (the
+    // single-pipeline form's feedback).
+    void copyOutputToEffectOutput(const float* output, int rowBytes, const gpu::Stream& stream);
+    // (Re)makes the feedback buffers and their textures for the frame size
+    // and pipeline count; throws when a buffer cannot be made.
+    void prepareFeedbackBuffers(int width, int height, int pipelineCount);
+    void releaseFeedbackBuffers();
+    // Fetches the inputs' images and keeps their textures in step.
+    void prepareInputs(const OFX::RenderArguments& args, RenderFrame& frame);
+    // The count an executions text names at `time`: a number, or
+    // "param:<name>"; at least 1.
+    int executionCount(const std::string& text, double time, bool effectLevel);
+    void finalProcessing(const OFX::RenderArguments& args, const RenderFrame& frame, float* output,
+                         int rowBytes, int width, int height);
+    // Releases every GPU cache of the current back-end.
+    void releaseGpuCaches();
+    // Makes `entry` a texture over `pixels` (pitch-2D in place for device
+    // memory, else an array copy). The caller holds `_textureMutex`.
+    bool makeTextureLocked(const std::string& name, int width, int height, const float* pixels,
+                           int rowBytes, TextureCache& entry);
+    void releaseTextureLocked(TextureCache& entry);
+    bool isDeviceMemory(const void* pointer, bool logDetection, const std::string& name);
+
     // What render and identity decisions do first: fetch the handles while
     // none are held, and fill both preset lists once per instance.
     void fetchParametersAndPresetListsOnce();
@@ -116,6 +235,28 @@ class GenericEffect : public OFX::ImageEffect {
     std::string _bundleName;
     std::atomic<bool> _presetListsRefreshed{false};
     DocumentationOpener _documentationOpener;
+
+    // GPU state (see the class comment).
+    gpu::Device* _device;
+    std::map<std::string, TextureCache> _textureCache;
+    std::mutex _textureMutex;
+    TextureCache _defaultBlack;
+    TextureCache _defaultWhite;
+    TextureCache _defaultTransparent;
+    bool _defaultTexturesCreated = false;
+    std::vector<BundledResourceCache> _bundledResources;
+    bool _bundledResourcesLoaded = false;
+    std::map<const void*, PoolEntry> _bufferPool;
+    std::mutex _poolMutex;
+    RenderBufferManager* _currentBufferMgr = nullptr;
+    std::int32_t _frameCounter = 0;
+    float* _effectOutputBuffer = nullptr;
+    std::vector<float*> _pipelineOutputBuffers;
+    int _cachedPipelineCount = 0;
+    gpu::TextureObject _effectOutputTexture = 0;
+    std::vector<gpu::TextureObject> _pipelineOutputTextures;
+    int _cachedWidth = 0;
+    int _cachedHeight = 0;
 };
 
 template <class T>

@@ -280,15 +280,6 @@ TEST_F(GenericEffectTest, ALaterConditionMakesAnIdentityOfTheFirstInput) {
     EXPECT_NE(log().find("[DEBUG] Identity condition met"), std::string::npos);
 }
 
-TEST_F(GenericEffectTest, RenderingFailsHonestlyUntilItIsAvailable) {
-    try {
-        effect.render(OFX::RenderArguments{});
-        FAIL() << "render returned";
-    } catch (const OFX::SuiteError& error) {
-        EXPECT_EQ(error.status(), kOfxStatFailed);
-    }
-}
-
 TEST(GenericEffectBundleNameTest, IsTheDefinitionFileNameWithoutXml) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/usr/OFX/Plugins/overlay_test.ofx.bundle/Contents/effects/overlay_test.xml",

@@ -1,0 +1,180 @@
+// Bundled texture resources: the definition's EXR images compiled into the
+// plug-in, decoded and uploaded once per instance, and handed to every
+// kernel pass in the resource record.
+
+#include <cstddef>
+
+#include "effect/EmbeddedResources.h"
+#include "effect/ExrDecoder.h"
+#include "effect/GenericEffect.h"
+#include "util/Logger.h"
+
+namespace {
+
+Logger& log() {
+    return *Logger::getInstance();
+}
+
+// The embedded file's key: the `file` attribute cut before its last dot.
+std::string resourceKey(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+int samplerModeOf(const std::string& sampler) {
+    return sampler == "nearest" ? 1 : 0;
+}
+
+int wrapModeOf(const std::string& wrap) {
+    if (wrap == "repeat") {
+        return 1;
+    }
+    return wrap == "mirror" ? 2 : 0;
+}
+
+gpu::AddressMode addressModeOf(int wrapMode) {
+    switch (wrapMode) {
+        case 1:
+            return gpu::AddressMode::Wrap;
+        case 2:
+            return gpu::AddressMode::Mirror;
+        default:
+            return gpu::AddressMode::Clamp;
+    }
+}
+
+}  // namespace
+
+bool GenericEffect::loadBundledResources(void*, void*) {
+    if (_bundledResourcesLoaded) {
+        return true;
+    }
+    const std::vector<XMLEffectDefinition::ResourceDef>& resources =
+        _definition.getBundledResources();
+    if (resources.empty()) {
+        log().logMessage(LogLevel::Debug, "No bundled resources to load");
+        _bundledResourcesLoaded = true;
+        return true;
+    }
+    log().logMessage(LogLevel::Info, "Loading %zu bundled resources...", resources.size());
+    gpu::Device& device = *_device;
+    for (const XMLEffectDefinition::ResourceDef& resource : resources) {
+        const std::string key = resourceKey(resource.file);
+        log().logMessage(LogLevel::Error, "[loadBundledResources] looking up '%s' as '%s'",
+                         resource.name.c_str(), key.c_str());
+        const EmbeddedResource* embedded = findEmbeddedResource(key);
+        if (embedded == nullptr) {
+            log().logMessage(LogLevel::Error,
+                             "Bundled resource '%s' (file: %s, lookup: %s) not found in embedded "
+                             "data",
+                             resource.name.c_str(), resource.file.c_str(), key.c_str());
+            continue;
+        }
+        log().logMessage(LogLevel::Info, "Loading resource '%s': %dx%d, %d channels, %zu bytes",
+                         resource.name.c_str(), embedded->width, embedded->height,
+                         embedded->channels, embedded->size);
+
+        ExrImage image;
+        std::string error;
+        if (!decodeExr(embedded->bytes, embedded->size, image, error)) {
+            log().logMessage(LogLevel::Error, "Failed to decode EXR '%s': %s",
+                             resource.name.c_str(), error.c_str());
+            continue;
+        }
+        log().logMessage(LogLevel::Debug, "Decoded EXR '%s': %dx%d (expected %dx%d from metadata)",
+                         resource.name.c_str(), image.width, image.height, embedded->width,
+                         embedded->height);
+
+        BundledResourceCache entry;
+        entry.width = image.width;
+        entry.height = image.height;
+        entry.channels = embedded->channels;
+        entry.name = resource.name;
+        entry.samplerMode = samplerModeOf(resource.sampler);
+        entry.wrapMode = wrapModeOf(resource.wrap);
+
+        gpu::Error status = device.mallocArray(&entry.array, image.width, image.height, false);
+        if (status != gpu::kSuccess) {
+            log().logMessage(LogLevel::Error, "Failed to allocate CUDA array for '%s': %s",
+                             resource.name.c_str(), device.getErrorString(status));
+            continue;
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(gpu::Float4);
+        status = device.memcpy2DToArrayAsync(
+            entry.array, 0, 0, image.rgba.get(), static_cast<std::ptrdiff_t>(rowBytes), rowBytes,
+            static_cast<std::size_t>(image.height), gpu::CopyKind::HostToDevice, nullptr);
+        if (status == gpu::kSuccess) {
+            status = device.streamSynchronize(nullptr);
+        }
+        if (status != gpu::kSuccess) {
+            log().logMessage(LogLevel::Error, "Failed to copy data to CUDA array for '%s': %s",
+                             resource.name.c_str(), device.getErrorString(status));
+            device.freeArray(entry.array);
+            continue;
+        }
+        gpu::TextureDesc sampling;
+        sampling.addressModeX = addressModeOf(entry.wrapMode);
+        sampling.addressModeY = sampling.addressModeX;
+        sampling.filterMode =
+            entry.samplerMode == 1 ? gpu::FilterMode::Point : gpu::FilterMode::Linear;
+        status = device.createTextureObject(&entry.texture, gpu::ResourceDesc::ofArray(entry.array),
+                                            sampling);
+        if (status != gpu::kSuccess) {
+            log().logMessage(LogLevel::Error, "Failed to create CUDA texture object for '%s': %s",
+                             resource.name.c_str(), device.getErrorString(status));
+            device.freeArray(entry.array);
+            continue;
+        }
+        log().logMessage(LogLevel::Info, "Created CUDA texture for resource '%s'",
+                         resource.name.c_str());
+        _bundledResources.push_back(std::move(entry));
+    }
+    _bundledResourcesLoaded = true;
+    log().logMessage(LogLevel::Info, "Loaded %zu/%zu bundled resources successfully",
+                     _bundledResources.size(), resources.size());
+    return true;
+}
+
+void GenericEffect::freeBundledResources() {
+    if (_bundledResources.empty()) {
+        return;
+    }
+    log().logMessage(LogLevel::Debug, "Freeing %zu bundled resources", _bundledResources.size());
+    for (const BundledResourceCache& resource : _bundledResources) {
+        if (resource.texture != 0) {
+            _device->destroyTextureObject(resource.texture);
+        }
+        if (resource.array != nullptr) {
+            _device->freeArray(resource.array);
+        }
+    }
+    _bundledResources.clear();
+    _bundledResourcesLoaded = false;
+}
+
+void GenericEffect::populateBundledResources(BundledResources& record) const {
+    record.count = 0;
+    for (const BundledResourceCache& resource : _bundledResources) {
+        if (record.count >= MAX_BUNDLED_RESOURCES) {
+            break;
+        }
+        BundledResourceEntry& entry = record.resources[record.count];
+        entry.texture = resource.texture;
+        entry.name = resource.name.c_str();
+        entry.width = resource.width;
+        entry.height = resource.height;
+        entry.channels = resource.channels;
+        entry.samplerMode = resource.samplerMode;
+        entry.wrapMode = resource.wrapMode;
+        log().logMessage(LogLevel::Error,
+                         "Populating bundled resource '%s': samplerMode=%d, wrapMode=%d",
+                         resource.name.c_str(), resource.samplerMode, resource.wrapMode);
+        ++record.count;
+    }
+    if (_bundledResources.size() > static_cast<std::size_t>(MAX_BUNDLED_RESOURCES)) {
+        log().logMessage(LogLevel::Error,
+                         "WARNING: %zu bundled resources exceed MAX_BUNDLED_RESOURCES (%d), "
+                         "truncated",
+                         _bundledResources.size(), MAX_BUNDLED_RESOURCES);
+    }
+}
