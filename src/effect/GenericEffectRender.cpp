@@ -164,6 +164,8 @@ void GenericEffect::setupAndProcess(const OFX::RenderArguments& args) {
         const int height = imageHeight(*frame.output);
         auto* outputPixels = static_cast<float*>(frame.output->getPixelData());
         const int outputRowBytes = frame.output->getRowBytes();
+        log().logMessage(LogLevel::Info, "Rendering %dx%d at time %g on the %s back-end", width,
+                         height, args.time, frame.stream.device->name());
         if (width <= 0 || height <= 0) {
             log().logMessage(LogLevel::Info, "Empty output image (%dx%d): nothing to render", width,
                              height);

@@ -183,8 +183,10 @@ OFX::Double2DParamDescriptor& XMLParameterManager::createVec2Param(
         requireDescriptor(desc.defineDouble2DParam(def.name), def.name);
     setLabels(param, def);
     applyResolutionDependency(param, def.resDependent, def.hint);
-    param.setDoubleType(kOfxParamDoubleTypeXYAbsolute);
-    param.setDefaultCoordinateSystem(kOfxParamCoordinatesNormalised);
+    // The values are the effect's own coordinates (its overlays say in which
+    // space), not canonical pixels: declared plain, so that every host hands
+    // them over as written instead of scaling defaults by the project size.
+    param.setDoubleType(kOfxParamDoubleTypePlain);
     const auto [x, y] = axesOf<2>(def, {"x", "y"});
     param.setRange(x.min, y.min, x.max, y.max);
     param.setDisplayRange(x.min, y.min, x.max, y.max);

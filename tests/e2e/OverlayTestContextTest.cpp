@@ -205,12 +205,14 @@ void PrintTo(const PointSettings& settings, std::ostream* os) {
 class OverlayTestPointTest : public OverlayTestContextTest,
                              public testing::WithParamInterface<PointSettings> {};
 
-TEST_P(OverlayTestPointTest, IsAnAbsolutePositionWithANormalisedDefault) {
+// Positions are the effect's own coordinates: hosts must hand them over as
+// written, so they are plain values with a canonical (unconverted) default.
+TEST_P(OverlayTestPointTest, IsAPlainPairWithAnUnconvertedDefault) {
     const PointSettings& expected = GetParam();
     const json& param = run->param(expected.name);
-    EXPECT_EQ(param["OfxParamPropDoubleType"], json({"OfxParamDoubleTypeXYAbsolute"}));
+    EXPECT_EQ(param["OfxParamPropDoubleType"], json({"OfxParamDoubleTypePlain"}));
     EXPECT_EQ(param["OfxParamPropDefaultCoordinateSystem"],
-              json({"OfxParamCoordinatesNormalised"}));
+              json({"OfxParamCoordinatesCanonical"}));
     EXPECT_EQ(param["OfxParamPropDefault"], expected.value);
     EXPECT_EQ(param["OfxParamPropMin"], expected.min);
     EXPECT_EQ(param["OfxParamPropMax"], expected.max);

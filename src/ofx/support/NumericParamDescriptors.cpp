@@ -65,10 +65,6 @@ void Double2DParamDescriptor::setDoubleType(const std::string& type) {
     getPropertySet().setString(kOfxParamPropDoubleType, type);
 }
 
-void Double2DParamDescriptor::setDefaultCoordinateSystem(const std::string& system) {
-    getPropertySet().setString(kOfxParamPropDefaultCoordinateSystem, system);
-}
-
 void Double2DParamDescriptor::setRange(double minX, double minY, double maxX, double maxY) {
     setDoubles(getPropertySet(), kOfxParamPropMin, {minX, minY});
     setDoubles(getPropertySet(), kOfxParamPropMax, {maxX, maxY});

@@ -42,9 +42,6 @@ class Double2DParamDescriptor : public ParamDescriptor {
 
     // One of the "OfxParamDoubleType..." interpretations.
     void setDoubleType(const std::string& type);
-    // "OfxParamCoordinatesCanonical" or "OfxParamCoordinatesNormalised": how
-    // the host reads the default of a spatial type.
-    void setDefaultCoordinateSystem(const std::string& system);
     // Hard limits per axis; set them before the display range.
     void setRange(double minX, double minY, double maxX, double maxY);
     void setDisplayRange(double minX, double minY, double maxX, double maxY);
