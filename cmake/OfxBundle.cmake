@@ -57,8 +57,13 @@ const char PLUGIN_DEFINITION_PATH[] = "@OFXFW_PLUGIN_FOLDER@/@name@.ofx.bundle/C
 };
 ]])
 
-    add_library(${name}_bundle MODULE "${build_info}")
-    target_link_libraries(${name}_bundle PRIVATE ofx_support_entry ofxfw_plugin ${name}_definition)
+    # Everything of the plug-in but the shared object: a benchmark links the
+    # same objects to run the plug-in in its own process.
+    add_library(${name}_build_info OBJECT "${build_info}")
+    target_link_libraries(${name}_build_info PUBLIC ofxfw_core)
+    add_library(${name}_bundle MODULE)
+    target_link_libraries(${name}_bundle PRIVATE ofx_support_entry ofxfw_plugin ${name}_definition
+                          ${name}_build_info)
     target_link_options(${name}_bundle PRIVATE
         "LINKER:--version-script=${exports}"
         "LINKER:--exclude-libs,ALL"

@@ -59,17 +59,27 @@ void HostSession::load(const std::string& bundleOrBinary) {
     }
     const BundlePath where = BundlePath::resolve(bundleOrBinary);
     _bundlePath = where.bundle;
-    _binary = std::make_unique<PluginBinary>(where.binary);
+    attach(std::make_unique<PluginBinary>(where.binary));
+}
 
+void HostSession::loadLinked(const std::string& name, const PluginEntryPoints& entryPoints) {
+    if (_binary) {
+        throw HostError("this session has already loaded " + _binary->path());
+    }
+    attach(std::make_unique<PluginBinary>(name, entryPoints));
+}
+
+void HostSession::attach(std::unique_ptr<PluginBinary> binary) {
+    _binary = std::move(binary);
+    const std::string& name = _binary->path();
     const OfxStatus hostStatus = _binary->setHost(_host.ofxHost());
     if (hostStatus != kOfxStatOK) {
         throw ActionError(
-            where.binary + " declined the host: OfxSetHost returned " + statusName(hostStatus),
-            hostStatus);
+            name + " declined the host: OfxSetHost returned " + statusName(hostStatus), hostStatus);
     }
     const int count = _binary->pluginCount();
     if (count <= 0) {
-        throw HostError(where.binary + " holds no plug-ins (OfxGetNumberOfPlugins returned " +
+        throw HostError(name + " holds no plug-ins (OfxGetNumberOfPlugins returned " +
                         std::to_string(count) + ")");
     }
     for (int index = 0; index < count; ++index) {
@@ -97,7 +107,7 @@ void HostSession::load(const std::string& bundleOrBinary) {
         _plugins.push_back(std::move(description));
     }
     if (_plugins.empty()) {
-        throw HostError(where.binary + " holds no image-effect plug-in this host can use");
+        throw HostError(name + " holds no image-effect plug-in this host can use");
     }
     for (PluginDescription& plugin : _plugins) {
         plugin.plugin->setHost(_host.ofxHost());

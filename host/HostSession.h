@@ -56,6 +56,9 @@ class HostSession {
     // Opens the bundle or binary, calls OfxSetHost, then setHost and Load on
     // every image-effect plug-in it holds.
     void load(const std::string& bundleOrBinary);
+    // The same for a plug-in linked into this process, under `name`.
+    void loadLinked(const std::string& name, const PluginEntryPoints& entryPoints);
+    bool isLoaded() const { return _binary != nullptr; }
     // Describe, the overlay's describe, and DescribeInContext for `contexts`
     // (OFX context strings; empty: every context both sides support).
     void describe(const std::vector<std::string>& contexts = {});
@@ -69,6 +72,8 @@ class HostSession {
     const std::vector<std::string>& warnings() const { return _warnings; }
 
   private:
+    // setHost and Load on every image-effect plug-in of `binary`.
+    void attach(std::unique_ptr<PluginBinary> binary);
     OfxStatus send(PluginDescription& plugin, const char* action, const void* handle,
                    const std::string& context = "", OfxPropertySetHandle inArgs = nullptr);
     void describePlugin(PluginDescription& plugin, const std::vector<std::string>& contexts);

@@ -39,27 +39,36 @@ PluginBinary::PluginBinary(const std::string& path) : _path(path) {
         const char* reason = dlerror();
         throw HostError("cannot load " + path + ": " + (reason ? reason : "unknown reason"));
     }
-    _getNumberOfPlugins = lookUp<int (*)()>(_library.get(), "OfxGetNumberOfPlugins");
-    _getPlugin = lookUp<OfxPlugin* (*)(int)>(_library.get(), "OfxGetPlugin");
-    _setHost = lookUp<OfxStatus (*)(const OfxHost*)>(_library.get(), "OfxSetHost");
-    if (_getNumberOfPlugins == nullptr || _getPlugin == nullptr) {
+    _entryPoints.getNumberOfPlugins = lookUp<int (*)()>(_library.get(), "OfxGetNumberOfPlugins");
+    _entryPoints.getPlugin = lookUp<OfxPlugin* (*)(int)>(_library.get(), "OfxGetPlugin");
+    _entryPoints.setHost = lookUp<OfxStatus (*)(const OfxHost*)>(_library.get(), "OfxSetHost");
+    if (_entryPoints.getNumberOfPlugins == nullptr || _entryPoints.getPlugin == nullptr) {
         throw HostError(path + " does not export the OFX entry points " +
                         "OfxGetNumberOfPlugins and OfxGetPlugin");
+    }
+}
+
+PluginBinary::PluginBinary(const std::string& name, const PluginEntryPoints& entryPoints)
+    : _path(name), _entryPoints(entryPoints) {
+    if (_entryPoints.getNumberOfPlugins == nullptr || _entryPoints.getPlugin == nullptr) {
+        throw HostError(name +
+                        " lacks the OFX entry points OfxGetNumberOfPlugins and "
+                        "OfxGetPlugin");
     }
 }
 
 PluginBinary::~PluginBinary() = default;
 
 OfxStatus PluginBinary::setHost(const OfxHost* host) const {
-    return _setHost == nullptr ? kOfxStatOK : _setHost(host);
+    return _entryPoints.setHost == nullptr ? kOfxStatOK : _entryPoints.setHost(host);
 }
 
 int PluginBinary::pluginCount() const {
-    return _getNumberOfPlugins();
+    return _entryPoints.getNumberOfPlugins();
 }
 
 OfxPlugin* PluginBinary::plugin(int index) const {
-    return _getPlugin(index);
+    return _entryPoints.getPlugin(index);
 }
 
 }  // namespace ofxhost

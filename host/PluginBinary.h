@@ -7,6 +7,13 @@
 
 namespace ofxhost {
 
+// The entry points of a plug-in binary.
+struct PluginEntryPoints {
+    int (*getNumberOfPlugins)() = nullptr;
+    OfxPlugin* (*getPlugin)(int) = nullptr;
+    OfxStatus (*setHost)(const OfxHost*) = nullptr;
+};
+
 // A loaded plug-in binary, reached only through its exported entry points:
 // OfxGetNumberOfPlugins and OfxGetPlugin (required) and OfxSetHost (optional).
 // Closed when destroyed, unless OFXHOST_KEEP_LOADED asks to keep it loaded.
@@ -14,12 +21,16 @@ class PluginBinary {
   public:
     // Throws HostError when the file does not load or lacks a required entry point.
     explicit PluginBinary(const std::string& path);
+    // A plug-in linked into this process (benchmarks and tests that need to
+    // look inside it), called `name`. Throws HostError without the required
+    // entry points.
+    PluginBinary(const std::string& name, const PluginEntryPoints& entryPoints);
     ~PluginBinary();
     PluginBinary(const PluginBinary&) = delete;
     PluginBinary& operator=(const PluginBinary&) = delete;
 
     const std::string& path() const { return _path; }
-    bool exportsSetHost() const { return _setHost != nullptr; }
+    bool exportsSetHost() const { return _entryPoints.setHost != nullptr; }
     // kOfxStatOK when the binary does not export OfxSetHost.
     OfxStatus setHost(const OfxHost* host) const;
     int pluginCount() const;
@@ -32,9 +43,7 @@ class PluginBinary {
 
     std::string _path;
     std::unique_ptr<void, Closer> _library;
-    int (*_getNumberOfPlugins)() = nullptr;
-    OfxPlugin* (*_getPlugin)(int) = nullptr;
-    OfxStatus (*_setHost)(const OfxHost*) = nullptr;
+    PluginEntryPoints _entryPoints;
 };
 
 }  // namespace ofxhost

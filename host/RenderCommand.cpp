@@ -115,7 +115,9 @@ RenderResult renderEffect(HostSession& session, const RenderRequest& request,
         }
         device.emplace();
     }
-    session.load(request.instance.bundle);
+    if (!session.isLoaded()) {
+        session.load(request.instance.bundle);
+    }
     session.describe();
     const PluginDescription& plugin = session.plugins().front();
     RenderResult result;

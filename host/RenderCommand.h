@@ -39,7 +39,8 @@ ProjectSize parseSize(const std::string& text);
 OfxRectI parseRenderWindow(const std::string& text);
 
 // Everything of a render but the files: loads the request's bundle into
-// `session` (whose options are the host's), describes it, creates one
+// `session` (whose options are the host's) unless the session has a plug-in
+// loaded already, describes it, creates one
 // instance in the first context both sides support, in a project the size
 // of `source`, applies the actions and renders the frames (renderFrames).
 // With CUDA in the session's options, the device is set up first; without

@@ -192,69 +192,118 @@ double millisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
+struct FrameRenderer::State {
+    State(EffectInstance& instance, const RgbaImage& source, const RenderSettings& settings,
+          std::vector<std::string>& warnings)
+        : instance(instance),
+          source(source),
+          window(renderWindow(settings, source)),
+          warnings(warnings),
+          gpu(gpuUse(instance, settings, warnings)),
+          images(source, instance.effect().host().options().rowLayout, gpu.device),
+          sequence(instance, settings, gpu, warnings) {}
+
+    // The clip preferences come first: they decide the images' formats.
+    static GpuUse gpuUse(EffectInstance& instance, const RenderSettings& settings,
+                         std::vector<std::string>& warnings) {
+        applyClipPreferences(instance, warnings);
+        warnUndeclaredDepths(instance, warnings);
+        GpuUse gpu;
+        if (settings.device != nullptr) {
+            if (pluginSupports(instance, kOfxImageEffectPropCudaRenderSupported)) {
+                gpu.device = settings.device;
+                if (pluginSupports(instance, kOfxImageEffectPropCudaStreamSupported)) {
+                    gpu.stream = settings.device->stream();
+                }
+            } else {
+                warnings.push_back(instance.plugin().identifier +
+                                   " does not render with CUDA; images stay in host memory");
+            }
+        }
+        return gpu;
+    }
+
+    EffectInstance& instance;
+    const RgbaImage& source;
+    const OfxRectI window;
+    std::vector<std::string>& warnings;
+    const GpuUse gpu;
+    ClipImages images;
+    const Sequence sequence;
+    RgbaImage identityImage;
+    bool lastWasIdentity = false;
+};
+
+FrameRenderer::FrameRenderer(EffectInstance& instance, const RgbaImage& source,
+                             const RenderSettings& settings, std::vector<std::string>& warnings)
+    : _state(std::make_unique<State>(instance, source, settings, warnings)) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+bool FrameRenderer::cuda() const {
+    return _state->gpu.device != nullptr;
+}
+
+FrameRenderer::Frame FrameRenderer::render(double time) {
+    State& state = *_state;
+    ImageEffect& effect = state.instance.effect();
+    const HostOptions& options = effect.host().options();
+    Frame frame;
+    const Clock::time_point identityStart = Clock::now();
+    const IdentityAnswer answer = state.instance.isIdentity(time, state.window);
+    frame.milliseconds = millisecondsSince(identityStart);
+    frame.identity = answer.identity;
+    state.lastWasIdentity = answer.identity;
+    if (answer.identity) {
+        state.identityImage = passThrough(state.instance, answer, state.source, state.warnings);
+        return frame;
+    }
+    PropertySet args;
+    addRenderArguments(args, time, state.window);
+    addGpuArguments(args, options, state.gpu);
+    state.images.beginFrame(time);
+    const std::size_t messagesBefore = effect.host().messages().messages().size();
+    const Clock::time_point renderStart = Clock::now();
+    {
+        const ClipBinding binding(effect, state.images);
+        frame.status = state.instance.send(kOfxImageEffectActionRender, &args);
+    }
+    if (state.gpu.device != nullptr) {
+        state.gpu.device->synchronize();
+    }
+    frame.renderMilliseconds = millisecondsSince(renderStart);
+    frame.milliseconds += frame.renderMilliseconds;
+    state.images.endAction(kOfxImageEffectActionRender, state.instance.plugin().identifier,
+                           state.warnings);
+    if (frame.status != kOfxStatOK) {
+        frame.reason = failureReason(effect.host().messages().messages(), messagesBefore);
+    }
+    return frame;
+}
+
+RgbaImage FrameRenderer::output() const {
+    return _state->lastWasIdentity ? _state->identityImage : _state->images.output();
+}
+
 RenderResult renderFrames(EffectInstance& instance, const RgbaImage& source,
                           const RenderSettings& settings, std::vector<std::string>& warnings) {
-    const OfxRectI window = renderWindow(settings, source);
-    ImageEffect& effect = instance.effect();
-    const HostOptions& options = effect.host().options();
-    const std::string& plugin = instance.plugin().identifier;
-    applyClipPreferences(instance, warnings);
-    warnUndeclaredDepths(instance, warnings);
-
-    GpuUse gpu;
-    if (settings.device != nullptr) {
-        if (pluginSupports(instance, kOfxImageEffectPropCudaRenderSupported)) {
-            gpu.device = settings.device;
-            if (pluginSupports(instance, kOfxImageEffectPropCudaStreamSupported)) {
-                gpu.stream = settings.device->stream();
-            }
-        } else {
-            warnings.push_back(plugin + " does not render with CUDA; images stay in host memory");
-        }
-    }
-
+    FrameRenderer renderer(instance, source, settings, warnings);
     RenderResult result;
-    result.cuda = gpu.device != nullptr;
-    ClipImages images(source, options.rowLayout, gpu.device);
-    const Sequence sequence(instance, settings, gpu, warnings);
-    for (int frame = 0; frame < settings.frames; ++frame) {
-        const double time = settings.time + frame;
-        const Clock::time_point identityStart = Clock::now();
-        const IdentityAnswer answer = instance.isIdentity(time, window);
-        double milliseconds = millisecondsSince(identityStart);
-        result.identity = answer.identity;
-        if (answer.identity) {
-            result.image = passThrough(instance, answer, source, warnings);
-        } else {
-            PropertySet args;
-            addRenderArguments(args, time, window);
-            addGpuArguments(args, options, gpu);
-            images.beginFrame(time);
-            const std::size_t messagesBefore = effect.host().messages().messages().size();
-            OfxStatus status = kOfxStatOK;
-            const Clock::time_point renderStart = Clock::now();
-            {
-                const ClipBinding binding(effect, images);
-                status = instance.send(kOfxImageEffectActionRender, &args);
-            }
-            if (gpu.device != nullptr) {
-                gpu.device->synchronize();
-            }
-            milliseconds += millisecondsSince(renderStart);
-            images.endAction(kOfxImageEffectActionRender, plugin, warnings);
-            if (status != kOfxStatOK) {
-                result.status = status;
-                result.reason = failureReason(effect.host().messages().messages(), messagesBefore);
-                result.image = RgbaImage();
-                return result;
-            }
-            result.image = images.output();
+    result.cuda = renderer.cuda();
+    for (int index = 0; index < settings.frames; ++index) {
+        const FrameRenderer::Frame frame = renderer.render(settings.time + index);
+        result.identity = frame.identity;
+        if (frame.status != kOfxStatOK) {
+            result.status = frame.status;
+            result.reason = frame.reason;
+            return result;
         }
-        result.milliseconds.push_back(milliseconds);
+        result.milliseconds.push_back(frame.milliseconds);
         if (settings.progress) {
-            settings.progress(frame + 1, settings.frames, milliseconds);
+            settings.progress(index + 1, settings.frames, frame.milliseconds);
         }
     }
+    result.image = renderer.output();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,42 @@ struct RenderResult {
     std::vector<double> milliseconds;
     // The last frame; empty after a failure.
     RgbaImage image;
+};
+
+// Renders the frames of one sequence of an instance, one at a time, as
+// renderFrames describes; the sequence ends when it is destroyed. The
+// instance, the source and the warnings must outlive it.
+class FrameRenderer {
+  public:
+    struct Frame {
+        // The status of the Render action (OK for an identity) and, after a
+        // failure, the plug-in's reason.
+        OfxStatus status = kOfxStatOK;
+        std::string reason;
+        bool identity = false;
+        // IsIdentity and Render; Render alone.
+        double milliseconds = 0.0;
+        double renderMilliseconds = 0.0;
+    };
+
+    // Applies the clip preferences and sends BeginSequenceRender. Throws
+    // like renderFrames.
+    FrameRenderer(EffectInstance& instance, const RgbaImage& source, const RenderSettings& settings,
+                  std::vector<std::string>& warnings);
+    // Sends EndSequenceRender.
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // The plug-in renders with CUDA, on device images.
+    bool cuda() const;
+    Frame render(double time);
+    // The last frame's picture (transparent black before any).
+    RgbaImage output() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> _state;
 };
 
 // Renders frames of an instance the way a host plays a clip of one picture,

@@ -151,6 +151,7 @@ void Logger::logMessage(LogLevel level, const char* format, ...) {
     if (!_file || level > _level.load()) {
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     std::va_list args;
     va_start(args, format);
     writeLine(_file.get(), tagOf(level), format, args);
@@ -159,6 +160,7 @@ void Logger::logMessage(LogLevel level, const char* format, ...) {
     if (level == LogLevel::Error) {
         std::fflush(_file.get());
     }
+    countWrite(start);
 }
 
 void Logger::logMessage(const char* format, ...) {
@@ -166,10 +168,25 @@ void Logger::logMessage(const char* format, ...) {
     if (!_file || _level.load() != LogLevel::Debug) {
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     std::va_list args;
     va_start(args, format);
     writeLine(_file.get(), tagOf(LogLevel::Debug), format, args);
     va_end(args);
+    countWrite(start);
+}
+
+void Logger::countWrite(std::chrono::steady_clock::time_point start) {
+    ++_statistics.lines;
+    _statistics.nanoseconds +=
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::steady_clock::now() - start)
+                                       .count());
+}
+
+Logger::WriteStatistics Logger::writeStatistics() const {
+    std::lock_guard<std::mutex> guard(_lock);
+    return _statistics;
 }
 
 void Logger::flush() {

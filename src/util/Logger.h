@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -39,12 +41,23 @@ class Logger {
     void logMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void flush();
 
+    // Lines written since the process started and the time spent formatting
+    // and writing them (flushes included), for measuring what the log costs.
+    struct WriteStatistics {
+        std::uint64_t lines = 0;
+        std::uint64_t nanoseconds = 0;
+    };
+    WriteStatistics writeStatistics() const;
+
     static std::string logPath(const std::string& effectName);
     static std::string oldLogPath(const std::string& effectName);
 
   private:
     Logger();
     ~Logger();
+
+    // Adds one line written since `start`; the caller holds the lock.
+    void countWrite(std::chrono::steady_clock::time_point start);
 
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -55,4 +68,5 @@ class Logger {
     // Changed without the lock: a racing message sees the old or the new level.
     std::atomic<LogLevel> _level{LogLevel::Error};
     mutable std::mutex _lock;
+    WriteStatistics _statistics;
 };

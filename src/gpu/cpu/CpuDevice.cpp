@@ -97,6 +97,7 @@ Error CpuDevice::malloc(void** pointer, std::size_t bytes) {
     std::lock_guard<std::mutex> lock(_mutex);
     _buffers.emplace(reinterpret_cast<std::uintptr_t>(block.get()),
                      Buffer{std::move(block), bytes});
+    ++_creations;
     return kSuccess;
 }
 
@@ -123,6 +124,7 @@ Error CpuDevice::mallocArray(Array* array, int width, int height, bool surfaceLo
     *array = made.get();
     std::lock_guard<std::mutex> lock(_mutex);
     _arrays.emplace(made.get(), std::move(made));
+    ++_creations;
     return kSuccess;
 }
 
@@ -179,6 +181,7 @@ Error CpuDevice::createTextureObject(TextureObject* texture, const ResourceDesc&
     *texture = handleOf(made.get());
     std::lock_guard<std::mutex> lock(_mutex);
     _textures.emplace(*texture, std::move(made));
+    ++_creations;
     return kSuccess;
 }
 
@@ -208,6 +211,7 @@ Error CpuDevice::createSurfaceObject(SurfaceObject* surface, Array array) {
     *surface = handleOf(made.get());
     lock.lock();
     _surfaces.emplace(*surface, std::move(made));
+    ++_creations;
     return kSuccess;
 }
 

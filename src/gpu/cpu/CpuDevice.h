@@ -81,6 +81,8 @@ class CpuDevice final : public Device {
     unsigned threadCount() const;
 
     LiveObjects liveObjects() const;
+    // Objects made so far, of every kind (failed creations not counted).
+    long creations() const { return _creations.load(); }
     // The n-th creation from now fails (1: the next one); 0 disarms. Each
     // arming fails one creation.
     void failNthCreation(long n);
@@ -119,6 +121,7 @@ class CpuDevice final : public Device {
     std::map<TextureObject, std::unique_ptr<CpuTexture>> _textures;
     std::map<SurfaceObject, std::unique_ptr<CpuSurface>> _surfaces;
     std::atomic<long> _failCountdown{0};
+    std::atomic<long> _creations{0};
     std::unique_ptr<ThreadPool> _pool;
 };
 

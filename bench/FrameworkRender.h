@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EffectInstance.h"
+#include "RenderFrames.h"
+#include "RgbaImage.h"
+
+// The Overlay Test plug-in, linked into this process, rendering frames of
+// one picture through the headless host library as a host plays a clip: one
+// instance and one render sequence per object. The plug-in is loaded and
+// described once for the whole process.
+class FrameworkRender {
+  public:
+    // `settings` are Set actions ("NAME=VALUE") applied as a user would.
+    FrameworkRender(const ofxhost::RgbaImage& source, const std::vector<std::string>& settings);
+    ~FrameworkRender();
+
+    // One frame; returns the milliseconds of its Render action. Throws when
+    // the action fails.
+    double renderFrame();
+    ofxhost::RgbaImage output() const { return _renderer->output(); }
+
+  private:
+    const ofxhost::RgbaImage& _source;
+    std::vector<std::string> _warnings;
+    std::unique_ptr<ofxhost::EffectInstance> _instance;
+    std::unique_ptr<ofxhost::FrameRenderer> _renderer;
+    double _time = 0.0;
+};

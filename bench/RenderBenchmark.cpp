@@ -1,0 +1,155 @@
+// One Overlay Test frame at 1920x1080 and 3840x2160 (default parameters,
+// Blend 0.5), three ways, on the same machine and thread count:
+//   Framework:   the plug-in's Render action through the headless host, CPU
+//                back-end, steady state (after warm-up frames);
+//   HandWritten: one parallel loop straight over the host's buffers;
+//   Floor:       a parallel copy of one frame.
+// The framework's picture is checked against the hand-written one before
+// timing. The last line is "ratio_hand=X ratio_floor=Y" at 1080p.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "FrameworkRender.h"
+#include "HandWrittenOverlay.h"
+#include "HeapCounter.h"
+#include "TestPattern.h"
+#include "gpu/cpu/CpuDevice.h"
+#include "gpu/cpu/ThreadPool.h"
+#include "util/Logger.h"
+
+namespace {
+
+constexpr float kBlend = 0.5f;
+constexpr int kWarmUpFrames = 3;
+
+gpu::cpu::ThreadPool& pool() {
+    static gpu::cpu::ThreadPool shared(gpu::cpu::CpuDevice::instance().threadCount());
+    return shared;
+}
+
+ofxhost::RgbaImage source(const benchmark::State& state) {
+    return ofxhost::makePattern(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                ofxhost::Pattern::Gradient);
+}
+
+double largestDifference(const ofxhost::RgbaImage& a, const ofxhost::RgbaImage& b) {
+    if (a.pixels().size() != b.pixels().size()) {
+        return INFINITY;
+    }
+    double largest = 0.0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i) {
+        const double difference = std::fabs(double(a.pixels()[i]) - double(b.pixels()[i]));
+        largest = std::isnan(difference) ? INFINITY : std::max(largest, difference);
+    }
+    return largest;
+}
+
+void Framework(benchmark::State& state) {
+    const ofxhost::RgbaImage picture = source(state);
+    FrameworkRender render(picture, {"Blend=0.5"});
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        render.renderFrame();
+    }
+    ofxhost::RgbaImage expected(picture.width(), picture.height());
+    handWrittenOverlay(pool(), picture, expected, kBlend);
+    const double difference = largestDifference(expected, render.output());
+    if (difference > 1e-5) {
+        state.SkipWithError(("the framework's picture differs from the hand-written one by " +
+                             std::to_string(difference))
+                                .c_str());
+        return;
+    }
+
+    const gpu::cpu::CpuDevice& device = gpu::cpu::CpuDevice::instance();
+    const long creations = device.creations();
+    const std::uint64_t allocations = heapAllocations();
+    const Logger::WriteStatistics log = Logger::getInstance()->writeStatistics();
+    for (auto _ : state) {
+        state.SetIterationTime(render.renderFrame() / 1000.0);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const Logger::WriteStatistics logAfter = Logger::getInstance()->writeStatistics();
+    state.counters["gpu_objects_made_per_frame"] =
+        static_cast<double>(device.creations() - creations) / frames;
+    state.counters["heap_allocations_per_frame"] =
+        static_cast<double>(heapAllocations() - allocations) / frames;
+    state.counters["log_lines_per_frame"] =
+        static_cast<double>(logAfter.lines - log.lines) / frames;
+    state.counters["log_us_per_frame"] =
+        static_cast<double>(logAfter.nanoseconds - log.nanoseconds) / 1000.0 / frames;
+}
+
+void HandWritten(benchmark::State& state) {
+    const ofxhost::RgbaImage picture = source(state);
+    ofxhost::RgbaImage output(picture.width(), picture.height());
+    for (auto _ : state) {
+        handWrittenOverlay(pool(), picture, output, kBlend);
+        benchmark::DoNotOptimize(output.pixels().data());
+    }
+}
+
+void Floor(benchmark::State& state) {
+    const ofxhost::RgbaImage picture = source(state);
+    ofxhost::RgbaImage output(picture.width(), picture.height());
+    for (auto _ : state) {
+        parallelCopy(pool(), picture, output);
+        benchmark::DoNotOptimize(output.pixels().data());
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(Framework)->Apply(sizes)->UseManualTime();
+BENCHMARK(HandWritten)->Apply(sizes)->UseRealTime();
+BENCHMARK(Floor)->Apply(sizes)->UseRealTime();
+
+// The console table, and the times per run for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred) {
+                _milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    // "ratio_hand=X ratio_floor=Y" for 1080p; "nan" where a figure is missing.
+    void printRatios() const {
+        const double framework = time("Framework/1920/1080/manual_time");
+        const double hand = time("HandWritten/1920/1080/real_time");
+        const double floor = time("Floor/1920/1080/real_time");
+        std::printf("threads=%u\n", pool().threadCount());
+        std::printf("ratio_hand=%.2f ratio_floor=%.2f\n", framework / hand, framework / floor);
+    }
+
+  private:
+    double time(const std::string& name) const {
+        const auto found = _milliseconds.find(name);
+        return found == _milliseconds.end() ? NAN : found->second;
+    }
+
+    std::map<std::string, double> _milliseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatios();
+    return 0;
+}
