@@ -53,6 +53,7 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
         int height = 0;
         std::string platform;
         bool isZeroCopy = false;
+        int rowBytes = 0;  // of the memory it was made from
     };
 
     // One loaded texture resource of the definition.
@@ -189,7 +190,9 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     bool makeTextureLocked(const std::string& name, int width, int height, const float* pixels,
                            int rowBytes, TextureCache& entry);
     void releaseTextureLocked(TextureCache& entry);
-    bool isDeviceMemory(const void* pointer, bool logDetection, const std::string& name);
+    // Where `pointer` lies, as the current back-end sees it (unregistered
+    // host memory when the back-end cannot tell).
+    gpu::MemoryType memoryTypeOf(const void* pointer, bool logDetection, const std::string& name);
 
     // What render and identity decisions do first: fetch the handles while
     // none are held, and fill both preset lists once per instance.

@@ -563,10 +563,10 @@ void GenericEffect::prepareInputs(const OFX::RenderArguments& args, RenderFrame&
         frame.images[input.name] = image.get();
         frame.ownedInputs[input.name] = std::move(image);
 
-        const bool deviceMemory = isDeviceMemory(pixels, false, input.name);
+        const bool inPlace = _device->texturesReadInPlace(memoryTypeOf(pixels, false, input.name));
         const std::optional<TextureCache> cached = textureCacheEntry(input.name);
         bool made = false;
-        if (!cached || (deviceMemory && !cached->isZeroCopy)) {
+        if (!cached || (inPlace && !cached->isZeroCopy)) {
             made = createTexture(input.name, width, height, pixels, rowBytes);
             if (made) {
                 log().logMessage(LogLevel::Debug, "Created texture for: %s", input.name.c_str());
@@ -689,8 +689,7 @@ void GenericEffect::finalProcessing(const OFX::RenderArguments& args, const Rend
     if (_currentBufferMgr == nullptr || output == nullptr || x2 <= x1 || y2 <= y1) {
         return;
     }
-    const RenderBufferManagerCUDA::FrameRegion written{x1 - bounds.x1, y1 - bounds.y1, x2 - x1,
-                                                       y2 - y1};
+    const FrameRegion written{x1 - bounds.x1, y1 - bounds.y1, x2 - x1, y2 - y1};
     if (!_currentBufferMgr->applyFinalProcessing(
             frame.stream, params,
             source != nullptr ? static_cast<const float*>(source->getPixelData()) : nullptr, output,

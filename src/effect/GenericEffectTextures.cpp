@@ -36,8 +36,8 @@ gpu::Error copyIntoArray(gpu::Device& device, gpu::Array array, const float* pix
 
 }  // namespace
 
-bool GenericEffect::isDeviceMemory(const void* pointer, bool logDetection,
-                                   const std::string& name) {
+gpu::MemoryType GenericEffect::memoryTypeOf(const void* pointer, bool logDetection,
+                                            const std::string& name) {
     gpu::MemoryType type = gpu::MemoryType::Unregistered;
     const gpu::Error error = _device->pointerGetAttributes(&type, pointer);
     static_cast<void>(_device->getLastError());
@@ -47,7 +47,7 @@ bool GenericEffect::isDeviceMemory(const void* pointer, bool logDetection,
                              "cudaPointerGetAttributes failed (assuming host memory): %s",
                              _device->getErrorString(error));
         }
-        return false;
+        return gpu::MemoryType::Unregistered;
     }
     if (logDetection) {
         log().logMessage(LogLevel::Debug,
@@ -55,7 +55,7 @@ bool GenericEffect::isDeviceMemory(const void* pointer, bool logDetection,
                          "3=managed)",
                          name.c_str(), static_cast<int>(type));
     }
-    return type == gpu::MemoryType::Device;
+    return type;
 }
 
 void GenericEffect::releaseTextureLocked(TextureCache& entry) {
@@ -83,12 +83,14 @@ void GenericEffect::releaseTextureLocked(TextureCache& entry) {
 bool GenericEffect::makeTextureLocked(const std::string& name, int width, int height,
                                       const float* pixels, int rowBytes, TextureCache& entry) {
     gpu::Device& device = *_device;
-    const bool deviceMemory = isDeviceMemory(pixels, true, name);
+    const gpu::MemoryType memory = memoryTypeOf(pixels, true, name);
+    const bool deviceMemory = memory == gpu::MemoryType::Device;
     const gpu::TextureDesc sampling;
-    if (deviceMemory) {
+    // Device memory on CUDA, any memory on the CPU back-end: no copy needed.
+    if (device.texturesReadInPlace(memory)) {
         log().logMessage(LogLevel::Debug,
-                         "Creating ZERO-COPY pitch2D texture for '%s' (device memory, pitch=%d)",
-                         name.c_str(), rowBytes);
+                         "Creating ZERO-COPY pitch2D texture for '%s' (%s memory, pitch=%d)",
+                         name.c_str(), deviceMemory ? "device" : "host", rowBytes);
         gpu::TextureObject texture = 0;
         const gpu::Error error = device.createTextureObject(
             &texture, gpu::ResourceDesc::ofPitch2D(pixels, rowBytes, width, height), sampling);
@@ -97,7 +99,8 @@ bool GenericEffect::makeTextureLocked(const std::string& name, int width, int he
                              "✅ Created zero-copy pitch2D texture for '%s' (%dx%d, pitch=%d, no "
                              "GPU copy!)",
                              name.c_str(), width, height, rowBytes);
-            entry = TextureCache{nullptr, texture, pixels, width, height, kPlatform, true};
+            entry =
+                TextureCache{nullptr, texture, pixels, width, height, kPlatform, true, rowBytes};
             return true;
         }
         log().logMessage(LogLevel::Debug,
@@ -132,7 +135,7 @@ bool GenericEffect::makeTextureLocked(const std::string& name, int width, int he
         device.freeArray(array);
         return false;
     }
-    entry = TextureCache{array, texture, pixels, width, height, kPlatform, false};
+    entry = TextureCache{array, texture, pixels, width, height, kPlatform, false, rowBytes};
     return true;
 }
 
@@ -176,6 +179,14 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
     }
     gpu::Device& device = *_device;
     if (entry.isZeroCopy) {
+        // The view reads the host's buffer where it lies: while the buffer
+        // and its layout stay the same there is nothing to update.
+        if (entry.texture != 0 && entry.sourcePointer == pixels && entry.rowBytes == rowBytes) {
+            log().logMessage(LogLevel::Debug,
+                             "Zero-copy pitch2D texture for '%s' reads the same buffer",
+                             name.c_str());
+            return true;
+        }
         log().logMessage(LogLevel::Debug,
                          "Updating zero-copy pitch2D texture for '%s' (recreating view)",
                          name.c_str());
@@ -194,12 +205,13 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
         }
         entry.texture = texture;
         entry.sourcePointer = pixels;
+        entry.rowBytes = rowBytes;
         log().logMessage(LogLevel::Debug,
                          "✅ Zero-copy pitch2D texture view updated (no copy "
                          "performed!)");
         return true;
     }
-    const bool deviceMemory = isDeviceMemory(pixels, false, name);
+    const bool deviceMemory = memoryTypeOf(pixels, false, name) == gpu::MemoryType::Device;
     log().logMessage(LogLevel::Debug, "Updating cudaArray texture for '%s' (copying from %s)",
                      name.c_str(), deviceMemory ? "device" : "host");
     const gpu::Error error = copyIntoArray(device, entry.array, pixels, rowBytes, entry.width,
@@ -300,7 +312,7 @@ bool GenericEffect::createDefaultTextures(int width, int height) {
             device.freeArray(array);
             return fail();
         }
-        made.entry = TextureCache{array, texture, nullptr, 1, 1, kPlatform, false};
+        made.entry = TextureCache{array, texture, nullptr, 1, 1, kPlatform, false, 16};
     }
     _defaultTexturesCreated = true;
     log().logMessage(LogLevel::Debug, "Created default textures (black, white, transparent)");

@@ -109,6 +109,9 @@ class Device {
 
     // Where `pointer` lives, as this back-end sees memory.
     virtual Error pointerGetAttributes(MemoryType* type, const void* pointer) = 0;
+    // Whether a texture can read memory of `type` where it lies (a pitch-2D
+    // texture, no copy): device memory for CUDA, any memory for the CPU.
+    virtual bool texturesReadInPlace(MemoryType type) const = 0;
     // Waits for the stream's work; reports an error of that work.
     virtual Error streamSynchronize(void* stream) = 0;
     // The calling thread's last error, which the call clears.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "gpu/GpuTypes.h"
 #include "gpu/KernelAttributes.h"
 
@@ -54,6 +56,27 @@ GPU_HOST_DEVICE inline Float4 readSurface(SurfaceObject surface, int xBytes, int
     }
     return reinterpret_cast<const cpu::CpuSurface*>(surface)->read(xBytes, y);
 #endif
+}
+
+// Pixel (x, y) of pitched linear memory (an image or a buffer): row y lies
+// `pitch` bytes (negative for bottom-up rows) after the first row. Rows need
+// only float alignment.
+GPU_HOST_DEVICE inline Float4 loadPixel(const float* firstRow, std::ptrdiff_t pitch, int x, int y) {
+    const float* pixel = reinterpret_cast<const float*>(
+                             reinterpret_cast<const unsigned char*>(firstRow) + y * pitch) +
+                         4 * static_cast<std::ptrdiff_t>(x);
+    return Float4{pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+GPU_HOST_DEVICE inline void storePixel(float* firstRow, std::ptrdiff_t pitch, int x, int y,
+                                       const Float4& value) {
+    float* pixel =
+        reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(firstRow) + y * pitch) +
+        4 * static_cast<std::ptrdiff_t>(x);
+    pixel[0] = value.x;
+    pixel[1] = value.y;
+    pixel[2] = value.z;
+    pixel[3] = value.w;
 }
 
 }  // namespace gpu

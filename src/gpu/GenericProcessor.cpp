@@ -244,12 +244,11 @@ void GenericProcessor::runPasses(const gpu::Stream& stream) {
 
     // The host's image receives the render window only; a buffer of the
     // framework (a pipeline's output) the whole frame.
-    RenderBufferManagerCUDA::FrameRegion region =
-        RenderBufferManagerCUDA::FrameRegion::whole(width, height);
+    FrameRegion region = FrameRegion::whole(width, height);
     if (output == _dstImg->getPixelData()) {
-        region = RenderBufferManagerCUDA::FrameRegion{
-            _renderWindow.x1 - bounds.x1, _renderWindow.y1 - bounds.y1,
-            _renderWindow.x2 - _renderWindow.x1, _renderWindow.y2 - _renderWindow.y1};
+        region =
+            FrameRegion{_renderWindow.x1 - bounds.x1, _renderWindow.y1 - bounds.y1,
+                        _renderWindow.x2 - _renderWindow.x1, _renderWindow.y2 - _renderWindow.y1};
     }
     const auto copyStart = std::chrono::steady_clock::now();
     if (_bufferManager->copyFinalArrayToBuffer(stream, totalPasses, output, width, height, rowBytes,

@@ -144,9 +144,10 @@ float* RenderBufferManager::getFinalOutput(int totalPasses) const {
     return getOutputBuffer(totalPasses - 1);
 }
 
-bool RenderBufferManager::copyFinalArrayToBuffer(
-    const gpu::Stream& stream, int totalPasses, float* destination, int, int,
-    std::ptrdiff_t destinationPitch, const RenderBufferManagerCUDA::FrameRegion& region) {
+bool RenderBufferManager::copyFinalArrayToBuffer(const gpu::Stream& stream, int totalPasses,
+                                                 float* destination, int, int,
+                                                 std::ptrdiff_t destinationPitch,
+                                                 const FrameRegion& region) {
     if (!_initialized) {
         log().logMessage(LogLevel::Error, "RenderBufferManager not initialized for final copy");
         return false;
@@ -159,25 +160,25 @@ bool RenderBufferManager::copyFinalArrayToBuffer(
         stream, arrayA ? _buffers.arrayA : _buffers.arrayB, destination, region, destinationPitch);
 }
 
-bool RenderBufferManager::applyFinalProcessing(
-    const gpu::Stream& stream, const SystemParameters& systemParameters, const float* sourceBuffer,
-    float* outputBuffer, int width, int height, std::ptrdiff_t sourcePitch,
-    std::ptrdiff_t outputPitch, const RenderBufferManagerCUDA::FrameRegion& written) {
+bool RenderBufferManager::applyFinalProcessing(const gpu::Stream& stream,
+                                               const SystemParameters& systemParameters,
+                                               const float* sourceBuffer, float* outputBuffer, int,
+                                               int, std::ptrdiff_t sourcePitch,
+                                               std::ptrdiff_t outputPitch,
+                                               const FrameRegion& written) {
     if (!_initialized) {
         log().logMessage(LogLevel::Error,
                          "RenderBufferManager not initialized for final processing");
         return false;
     }
-    return RenderBufferManagerCUDA::applyFinalProcessing(stream, _finalArrays, systemParameters,
-                                                         sourceBuffer, outputBuffer, width, height,
-                                                         sourcePitch, outputPitch, written);
+    return RenderBufferManagerCUDA::applyFinalProcessing(
+        stream, systemParameters, sourceBuffer, outputBuffer, sourcePitch, outputPitch, written);
 }
 
 void RenderBufferManager::cleanup() {
     if (!_initialized) {
         return;
     }
-    RenderBufferManagerCUDA::releaseFinalProcessing(*_device, _finalArrays);
     RenderBufferManagerCUDA::cleanup(*_device, _buffers);
     _initialized = false;
     _device = nullptr;

@@ -16,8 +16,8 @@
 //
 // The storage is made on the back-end of the stream of `initializeCUDA`
 // and kept while the frame size (and back-end) stays the same; the pass
-// count alone never reallocates. Final processing keeps its temporaries
-// between frames of one size too.
+// count alone never reallocates. Final processing works in place on the
+// output and needs no storage of its own.
 class RenderBufferManager {
   public:
     RenderBufferManager() = default;
@@ -42,13 +42,13 @@ class RenderBufferManager {
     // bytes, negative for bottom-up rows on the CPU back-end).
     bool copyFinalArrayToBuffer(const gpu::Stream& stream, int totalPasses, float* destination,
                                 int width, int height, std::ptrdiff_t destinationPitch,
-                                const RenderBufferManagerCUDA::FrameRegion& region);
+                                const FrameRegion& region);
     // The global blend of the output with the source (null: none), in place;
-    // only `written` of the output changes.
+    // only `written` of the output changes. Both are frame-sized.
     bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& systemParameters,
                               const float* sourceBuffer, float* outputBuffer, int width, int height,
                               std::ptrdiff_t sourcePitch, std::ptrdiff_t outputPitch,
-                              const RenderBufferManagerCUDA::FrameRegion& written);
+                              const FrameRegion& written);
     void cleanup();
 
     bool isInitialized() const { return _initialized; }
@@ -67,5 +67,4 @@ class RenderBufferManager {
     std::uint64_t _bufferSize = 0;
     bool _initialized = false;
     RenderBufferManagerCUDA::PingPongBuffers _buffers;
-    RenderBufferManagerCUDA::FinalProcessingArrays _finalArrays;
 };

@@ -142,84 +142,22 @@ bool copyArrayToBuffer(const gpu::Stream& stream, gpu::Array array, float* desti
                      "cudaStreamSynchronize after array→buffer copy failed: %s");
 }
 
-namespace {
-
-// Makes an array of the frame size with its surface object, or logs
-// `arrayMessage` / `surfaceMessage` and makes nothing.
-bool makeSurfaceArray(gpu::Device& device, int width, int height, gpu::Array& array,
-                      gpu::SurfaceObject& surface, const char* arrayMessage,
-                      const char* surfaceMessage) {
-    gpu::Array made = nullptr;
-    if (!succeeded(device, device.mallocArray(&made, width, height, true), arrayMessage)) {
-        return false;
+bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& params,
+                          const float* sourceBuffer, float* outputBuffer,
+                          std::ptrdiff_t sourcePitch, std::ptrdiff_t outputPitch,
+                          const FrameRegion& written) {
+    if (sourceBuffer == nullptr || !(params.blend < 1.0f)) {
+        log().logMessage(
+            LogLevel::Debug, "Final processing: the output is the effect result (blend=%g%s)",
+            static_cast<double>(params.blend), sourceBuffer == nullptr ? ", no source" : "");
+        return true;
     }
-    gpu::SurfaceObject madeSurface = 0;
-    if (!succeeded(device, device.createSurfaceObject(&madeSurface, made), surfaceMessage)) {
-        device.freeArray(made);
-        return false;
-    }
-    array = made;
-    surface = madeSurface;
-    return true;
-}
-
-}  // namespace
-
-bool applyFinalProcessing(const gpu::Stream& stream, FinalProcessingArrays& arrays,
-                          const SystemParameters& params, const float* sourceBuffer,
-                          float* outputBuffer, int width, int height, std::ptrdiff_t sourcePitch,
-                          std::ptrdiff_t outputPitch, const FrameRegion& written) {
     gpu::Device& device = *stream.device;
-    if (arrays.width != width || arrays.height != height) {
-        releaseFinalProcessing(device, arrays);
-        arrays.width = width;
-        arrays.height = height;
-    }
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * kTexelBytes;
-    const auto rows = static_cast<std::size_t>(height);
-
-    if (arrays.outputArray == nullptr &&
-        !makeSurfaceArray(device, width, height, arrays.outputArray, arrays.outputSurface,
-                          "Failed to allocate output array for final processing: %s",
-                          "Failed to create output surface: %s")) {
-        return false;
-    }
-    if (!succeeded(device,
-                   device.memcpy2DToArrayAsync(arrays.outputArray, 0, 0, outputBuffer, outputPitch,
-                                               rowBytes, rows, gpu::CopyKind::DeviceToDevice,
-                                               stream.native),
-                   "Failed to copy output buffer to array: %s")) {
-        return false;
-    }
-
-    gpu::SurfaceObject sourceSurface = 0;
-    if (sourceBuffer != nullptr && params.blend < 1.0f) {
-        if (arrays.sourceArray == nullptr &&
-            !makeSurfaceArray(device, width, height, arrays.sourceArray, arrays.sourceSurface,
-                              "Failed to allocate source array for final processing: %s",
-                              "Failed to create source surface: %s")) {
-            return false;
-        }
-        if (!succeeded(device,
-                       device.memcpy2DToArrayAsync(arrays.sourceArray, 0, 0, sourceBuffer,
-                                                   sourcePitch, rowBytes, rows,
-                                                   gpu::CopyKind::DeviceToDevice, stream.native),
-                       "Failed to copy source buffer to array: %s")) {
-            return false;
-        }
-        sourceSurface = arrays.sourceSurface;
-    }
-
-    launchFinalProcessing(stream, arrays.outputSurface, sourceSurface, params);
+    launchFinalProcessing(stream, outputBuffer, outputPitch, sourceBuffer, sourcePitch, written,
+                          params);
     if (!succeeded(device, device.getLastError(), "Failed to launch final processing kernel: %s") ||
         !succeeded(device, device.streamSynchronize(stream.native),
                    "Final processing kernel failed: %s")) {
-        return false;
-    }
-    if (!succeeded(
-            device,
-            copyRegionFromArray(stream, arrays.outputArray, outputBuffer, written, outputPitch),
-            "Failed to copy result back to output buffer: %s")) {
         return false;
     }
     log().logMessage(LogLevel::Debug, "Final processing completed successfully");
@@ -253,22 +191,6 @@ void cleanup(gpu::Device& device, PingPongBuffers& buffers) {
     }
     buffers = PingPongBuffers();
     log().logMessage(LogLevel::Debug, "RenderBufferManager CUDA: Cleaned up");
-}
-
-void releaseFinalProcessing(gpu::Device& device, FinalProcessingArrays& arrays) {
-    if (arrays.sourceSurface != 0) {
-        device.destroySurfaceObject(arrays.sourceSurface);
-    }
-    if (arrays.outputSurface != 0) {
-        device.destroySurfaceObject(arrays.outputSurface);
-    }
-    if (arrays.sourceArray != nullptr) {
-        device.freeArray(arrays.sourceArray);
-    }
-    if (arrays.outputArray != nullptr) {
-        device.freeArray(arrays.outputArray);
-    }
-    arrays = FinalProcessingArrays();
 }
 
 }  // namespace RenderBufferManagerCUDA

@@ -7,32 +7,31 @@
 namespace {
 
 struct applyFinalProcessingKernel {
-    GPU_HOST_DEVICE static void pixel(int x, int y, gpu::SurfaceObject outputSurface,
-                                      gpu::SurfaceObject sourceSurface,
-                                      const SystemParameters& params) {
-        if (x >= params.width || y >= params.height) {
+    GPU_HOST_DEVICE static void pixel(int x, int y, float* output, std::ptrdiff_t outputPitch,
+                                      const float* source, std::ptrdiff_t sourcePitch,
+                                      FrameRegion region, const SystemParameters& params) {
+        if (x >= region.width || y >= region.height) {
             return;
         }
-        const int column = x * static_cast<int>(sizeof(gpu::Float4));
-        const gpu::Float4 effect = gpu::readSurface(outputSurface, column, y);
-        gpu::Float4 result = effect;
+        const int column = region.x + x;
+        const int row = region.y + y;
+        const gpu::Float4 effect = gpu::loadPixel(output, outputPitch, column, row);
+        const gpu::Float4 original = gpu::loadPixel(source, sourcePitch, column, row);
         const float blend = params.blend;
-        if (blend < 1.0f && sourceSurface != 0) {
-            const gpu::Float4 source = gpu::readSurface(sourceSurface, column, y);
-            const float rest = 1.0f - blend;
-            result.x = fmaf(blend, effect.x, rest * source.x);
-            result.y = fmaf(blend, effect.y, rest * source.y);
-            result.z = fmaf(blend, effect.z, rest * source.z);
-        }
-        result.w = effect.w;
-        gpu::writeSurface(result, outputSurface, column, y);
+        const float rest = 1.0f - blend;
+        const gpu::Float4 result{fmaf(blend, effect.x, rest * original.x),
+                                 fmaf(blend, effect.y, rest * original.y),
+                                 fmaf(blend, effect.z, rest * original.z), effect.w};
+        gpu::storePixel(output, outputPitch, column, row, result);
     }
 };
 
 }  // namespace
 
-void launchFinalProcessing(const gpu::Stream& stream, gpu::SurfaceObject outputSurface,
-                           gpu::SurfaceObject sourceSurface, const SystemParameters& params) {
-    gpu::launchKernel<applyFinalProcessingKernel>(stream, gpu::gridFor(params.width, params.height),
-                                                  outputSurface, sourceSurface, params);
+void launchFinalProcessing(const gpu::Stream& stream, float* output, std::ptrdiff_t outputPitch,
+                           const float* source, std::ptrdiff_t sourcePitch,
+                           const FrameRegion& region, const SystemParameters& params) {
+    gpu::launchKernel<applyFinalProcessingKernel>(stream, gpu::gridFor(region.width, region.height),
+                                                  output, outputPitch, source, sourcePitch, region,
+                                                  params);
 }

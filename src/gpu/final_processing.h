@@ -1,11 +1,24 @@
 #pragma once
 
+#include <cstddef>
+
 #include "gpu/Device.h"
 #include "gpu/KernelParameters.h"
 
-// The global blend as a kernel: every pixel of the output surface becomes
-// blend x effect + (1 - blend) x source in its colour channels, keeping the
-// effect's alpha. A blend of 1 or more, NaN, or no source surface leaves the
-// effect result. Errors are left for the stream's getLastError.
-void launchFinalProcessing(const gpu::Stream& stream, gpu::SurfaceObject outputSurface,
-                           gpu::SurfaceObject sourceSurface, const SystemParameters& params);
+// A rectangle of a frame in pixels, from the frame's first pixel.
+struct FrameRegion {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    static FrameRegion whole(int width, int height) { return FrameRegion{0, 0, width, height}; }
+};
+
+// The global blend as a kernel, in place: every pixel of `region` of the
+// output becomes blend x effect + (1 - blend) x source in its colour channels
+// and keeps the effect's alpha. Both images are pitched memory of the frame's
+// size (pitches in bytes). Errors are left for the stream's getLastError.
+void launchFinalProcessing(const gpu::Stream& stream, float* output, std::ptrdiff_t outputPitch,
+                           const float* source, std::ptrdiff_t sourcePitch,
+                           const FrameRegion& region, const SystemParameters& params);

@@ -70,6 +70,8 @@ class CpuDevice final : public Device {
                                  void* stream) override;
 
     Error pointerGetAttributes(MemoryType* type, const void* pointer) override;
+    // Host memory is this back-end's memory.
+    bool texturesReadInPlace(MemoryType) const override { return true; }
     Error streamSynchronize(void* stream) override;
     Error getLastError() override;
     const char* getErrorString(Error error) const override;

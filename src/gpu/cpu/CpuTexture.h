@@ -43,6 +43,10 @@ class CpuTexture {
         const int j = toIndex(fy);
         const float a = x - fx;
         const float b = y - fy;
+        // At a texel centre the other three weights are zero.
+        if (a == 0.0f && b == 0.0f) {
+            return texel(i, j);
+        }
         const Float4 t00 = texel(i, j);
         const Float4 t10 = texel(i + 1, j);
         const Float4 t01 = texel(i, j + 1);

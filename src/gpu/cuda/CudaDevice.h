@@ -38,6 +38,7 @@ class CudaDevice final : public Device {
                                  void* stream) override;
 
     Error pointerGetAttributes(MemoryType* type, const void* pointer) override;
+    bool texturesReadInPlace(MemoryType type) const override { return type == MemoryType::Device; }
     Error streamSynchronize(void* stream) override;
     Error getLastError() override;
     const char* getErrorString(Error error) const override;
