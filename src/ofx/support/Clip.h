@@ -20,6 +20,13 @@ class Clip {
     const std::string& getName() const { return _name; }
     const PropertySet& getPropertySet() const { return _properties; }
 
+    // Whether the user gave the clip an input. Throws SuiteError when the host
+    // cannot say.
+    bool isConnected() const;
+    // The area the clip's images cover at `time`, in canonical coordinates.
+    // Throws SuiteError when the host refuses.
+    OfxRectD getRegionOfDefinition(double time) const;
+
   private:
     OfxImageClipHandle _handle;
     std::string _name;
