@@ -88,6 +88,7 @@ OfxPointD OverlayBase::getParam2D(const Double2DParam* param, double time) const
     if (param == nullptr) {
         return {0.5, 0.5};
     }
+    // A value the host cannot give stands for the frame centre too.
     const OfxPointD value = readValue(param, time, uvToParam(0.5, 0.5));
     return paramToUV(value.x, value.y);
 }
