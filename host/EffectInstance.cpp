@@ -122,6 +122,23 @@ void EffectInstance::pluginChanged(Param& param) {
     --_nesting;
 }
 
+OfxStatus EffectInstance::interactAction(double time, const std::function<OfxStatus()>& action) {
+    const bool outerChange = _inChange;
+    const double outerTime = _changeTime;
+    _inChange = true;
+    _changeTime = time;
+    try {
+        const OfxStatus status = action();
+        _inChange = outerChange;
+        _changeTime = outerTime;
+        return status;
+    } catch (...) {
+        _inChange = outerChange;
+        _changeTime = outerTime;
+        throw;
+    }
+}
+
 void EffectInstance::setValue(const std::string& name, const std::string& text, double time) {
     Param& target = param(name);
     assignValueText(target, text);

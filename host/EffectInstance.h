@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ class EffectInstance {
     // the whole project or for a render window (pixel coordinates).
     IdentityAnswer isIdentity(double time);
     IdentityAnswer isIdentity(double time, const OfxRectI& window);
+
+    // Runs `action`, an action of an interact of this instance; values the
+    // plug-in sets meanwhile are reported back to it as its own edits at
+    // `time`, as a host does, and their failures kept as warnings.
+    OfxStatus interactAction(double time, const std::function<OfxStatus()>& action);
 
     // Sends any action to the instance; the caller judges the status.
     OfxStatus send(const char* action, const PropertySet* inArgs, PropertySet* outArgs = nullptr);

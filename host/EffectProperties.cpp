@@ -127,7 +127,24 @@ OfxRectD projectRegion(const ProjectSize& project) {
 }
 
 void defineInteractDescriptorProperties(PropertySet& set) {
-    set.addInt(kOfxInteractPropHasAlpha, {0}).addInt(kOfxInteractPropBitDepth, {8});
+    // The label is not in the standard's list; plug-ins may name the kind of
+    // interact there, and the overlay command shows it.
+    set.addInt(kOfxInteractPropHasAlpha, {0})
+        .addInt(kOfxInteractPropBitDepth, {8})
+        .addString(kOfxPropLabel, {""});
+}
+
+void defineInteractInstanceProperties(PropertySet& set, OfxImageEffectHandle effect,
+                                      const OfxPointI& viewport) {
+    set.addPointer(kOfxPropEffectInstance, {effect})
+        .addPointer(kOfxPropInstanceData, {nullptr})
+        .addDouble(kOfxInteractPropPixelScale, {1.0, 1.0})
+        .addDouble(kOfxInteractPropBackgroundColour, {0.0, 0.0, 0.0})
+        .addInt(kOfxInteractPropHasAlpha, {0})
+        .addInt(kOfxInteractPropBitDepth, {8})
+        .addString(kOfxInteractPropSlaveToParam, {}, kVariable)
+        .addDouble(kOfxInteractPropSuggestedColour, {1.0, 1.0, 1.0})
+        .addInt(kOfxInteractPropViewportSize, {viewport.x, viewport.y});
 }
 
 }  // namespace ofxhost

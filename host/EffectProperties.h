@@ -5,6 +5,7 @@
 #include "HostOptions.h"
 #include "PropertySet.h"
 #include "ofx/api/ofx_core.h"
+#include "ofx/api/ofx_image_effect.h"
 
 namespace ofxhost {
 
@@ -26,6 +27,10 @@ void defineParamSetProperties(PropertySet& set);
 void defineClipDescriptorProperties(PropertySet& set, const std::string& name);
 void defineClipInstanceProperties(PropertySet& set, bool connected, const std::string& pixelDepth);
 void defineInteractDescriptorProperties(PropertySet& set);
+// An overlay interact instance over the effect instance `effect`, in a
+// viewport of `viewport` screen pixels.
+void defineInteractInstanceProperties(PropertySet& set, OfxImageEffectHandle effect,
+                                      const OfxPointI& viewport);
 
 // The region every connected clip covers: the project, in canonical
 // coordinates.

@@ -69,7 +69,7 @@ void defineHostDescriptor(PropertySet& set, const HostOptions& options) {
         .addInt(kOfxPropVersion, {1, 0, 0}, kVariable)
         .addString(kOfxPropVersionLabel, {"1.0.0"})
         .addInt(kOfxImageEffectHostPropIsBackground, {1})
-        .addInt(kOfxImageEffectPropSupportsOverlays, {1})
+        .addInt(kOfxImageEffectPropSupportsOverlays, {options.overlays ? 1 : 0})
         .addInt(kOfxImageEffectPropSupportsMultiResolution, {1})
         .addInt(kOfxImageEffectPropSupportsTiles, {1})
         .addInt(kOfxImageEffectPropTemporalClipAccess, {1})

@@ -23,6 +23,9 @@ struct HostOptions {
     // Anything but kOfxStatOK: the parametric suite refuses to define control
     // points (curve shapes) with this status, e.g. kOfxStatErrUnsupported.
     OfxStatus curveDefinitionStatus = kOfxStatOK;
+    // false: the host shows no overlays ("OfxImageEffectPropSupportsOverlays"
+    // is 0), as render farms and batch hosts do.
+    bool overlays = true;
     // false: effect descriptors do not know the OFX 1.5 property
     // "OfxImageEffectPluginPropOverlayInteractV2", so setting it fails with
     // kOfxStatErrUnknown.

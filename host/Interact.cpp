@@ -8,6 +8,12 @@ Interact::Interact(OfxPluginEntryPoint* entry) : _entry(entry) {
     defineInteractDescriptorProperties(_properties);
 }
 
+Interact::Interact(const Interact& descriptor, OfxImageEffectHandle effect,
+                   const OfxPointI& viewport)
+    : _entry(descriptor._entry) {
+    defineInteractInstanceProperties(_properties, effect, viewport);
+}
+
 Interact* Interact::fromHandle(OfxInteractHandle handle) {
     return LiveHandles<Interact>::find(handle);
 }

@@ -2,15 +2,20 @@
 
 #include "LiveHandles.h"
 #include "PropertySet.h"
+#include "ofx/api/ofx_image_effect.h"
 #include "ofx/api/ofx_interact.h"
 
 namespace ofxhost {
 
-// An interact descriptor: the entry point a plug-in registered (an overlay)
-// and the properties the host describes it with.
+// An interact descriptor (the entry point a plug-in registered as its
+// overlay, and the properties the host describes it with) or an instance of
+// one over an effect instance.
 class Interact {
   public:
     explicit Interact(OfxPluginEntryPoint* entry);
+    // An instance of `descriptor` over the effect instance `effect`, shown in
+    // a viewport of `viewport` screen pixels.
+    Interact(const Interact& descriptor, OfxImageEffectHandle effect, const OfxPointI& viewport);
     Interact(const Interact&) = delete;
     Interact& operator=(const Interact&) = delete;
 

@@ -11,6 +11,7 @@
 #include "DescribeCommand.h"
 #include "HostError.h"
 #include "InstanceCommands.h"
+#include "OverlayCli.h"
 #include "RenderCli.h"
 #include "ofx/api/ofx_core.h"
 #include "ofx/api/ofx_draw.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
                               "Reject the OFX 1.5 overlay property "
                               "OfxImageEffectPluginPropOverlayInteractV2");
 
-    // params, identity and render: one instance, with the user's actions in
+    // params, identity, render and overlay: one instance, with the user's actions in
     // the order given.
     const auto addInstanceOptions = [](CLI::App* command, ofxhost::InstanceRequest& instance) {
         command->add_option("BUNDLE", instance.bundle, "NAME.ofx.bundle directory or .ofx file")
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     addInstanceOptions(identityCommand, instance);
     ofxhost::RenderRequest render;
     addInstanceOptions(ofxhost::addRenderCommand(app, render), render.instance);
+    ofxhost::OverlayRequest overlay;
+    addInstanceOptions(ofxhost::addOverlayCommand(app, overlay), overlay.frame.instance);
 
     CLI11_PARSE(app, argc, argv);
 
@@ -101,6 +104,9 @@ int main(int argc, char** argv) {
     }
     if (identityCommand->parsed()) {
         return ofxhost::runIdentity(instance, std::cout, std::cerr);
+    }
+    if (app.got_subcommand("overlay")) {
+        return ofxhost::runOverlay(overlay, std::cout, std::cerr);
     }
     if (app.got_subcommand("render")) {
         render.progress = isatty(STDERR_FILENO) != 0;

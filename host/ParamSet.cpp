@@ -57,11 +57,17 @@ void ParamSet::pluginSetValue(Param& param) const noexcept {
     }
 }
 
+void ParamSet::beginEdit(const std::string& label) {
+    ++_openEdits;
+    _editMarks.push_back({true, label});
+}
+
 bool ParamSet::endEdit() {
     if (_openEdits == 0) {
         return false;
     }
     --_openEdits;
+    _editMarks.push_back({false, std::string()});
     return true;
 }
 

@@ -39,10 +39,17 @@ class ParamSet {
     // Adds an instance of every parameter of `descriptors`.
     void instantiate(const ParamSet& descriptors);
 
-    // paramEditBegin / paramEditEnd nesting.
-    void beginEdit() { ++_openEdits; }
+    // One paramEditBegin (with its name) or paramEditEnd the host accepted.
+    struct EditMark {
+        bool begin;
+        std::string label;
+    };
+
+    // paramEditBegin / paramEditEnd nesting, and every mark in order.
+    void beginEdit(const std::string& label);
     bool endEdit();
     int openEdits() const { return _openEdits; }
+    const std::vector<EditMark>& editMarks() const { return _editMarks; }
 
     // Called after the plug-in set a value through the parameter suite, so
     // that a live instance can report the change back as a host does. The
@@ -57,6 +64,7 @@ class ParamSet {
     PropertySet& _properties;
     std::vector<std::unique_ptr<Param>> _params;
     int _openEdits = 0;
+    std::vector<EditMark> _editMarks;
     ValueObserver _valueObserver;
     HandleRegistration<ParamSet> _registration{this};
 };

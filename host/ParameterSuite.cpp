@@ -273,8 +273,8 @@ OfxStatus paramEditBegin(OfxParamSetHandle handle, const char* name) {
     if (name == nullptr) {
         return kOfxStatErrValue;
     }
-    return withLive<ParamSet>(handle, [](ParamSet& set) {
-        set.beginEdit();
+    return withLive<ParamSet>(handle, [name](ParamSet& set) {
+        set.beginEdit(name);
         return kOfxStatOK;
     });
 }

@@ -3,42 +3,12 @@
 #include <map>
 #include <string>
 
-#include "HostError.h"
+#include "CliParsing.h"
 #include "ofx/api/ofx_core.h"
 
 namespace ofxhost {
 
-namespace {
-
-// An option whose text `parse` turns into the request's value; its errors
-// become the command line's.
-template <typename Parse>
-CLI::Option* addParsed(CLI::App* command, const std::string& name, Parse parse,
-                       const std::string& help) {
-    return command->add_option_function<std::string>(
-        name,
-        [name, parse](const std::string& text) {
-            try {
-                parse(text);
-            } catch (const HostError& error) {
-                throw CLI::ValidationError(name, error.what());
-            }
-        },
-        help);
-}
-
-}  // namespace
-
-CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
-    CLI::App* command = app.add_subcommand(
-        "render",
-        "Create an instance, apply the actions, render frames into an image file and "
-        "print a JSON summary");
-    HostOptions& options = request.instance.options;
-    command
-        ->add_option("--output", request.output,
-                     "Image file for the last frame: .exr (32-bit float) or .png (8-bit)")
-        ->required();
+void addSourceOptions(CLI::App* command, RenderRequest& request) {
     CLI::Option* input =
         command->add_option("--input", request.input, "Source picture: an .exr or .png file");
     CLI::Option* size = addParsed(
@@ -51,6 +21,19 @@ CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
         ->transform(CLI::CheckedTransformer(std::map<std::string, Pattern>{
             {"checker", Pattern::Checker}, {"gradient", Pattern::Gradient}}))
         ->option_text("checker|gradient");
+}
+
+CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
+    CLI::App* command = app.add_subcommand(
+        "render",
+        "Create an instance, apply the actions, render frames into an image file and "
+        "print a JSON summary");
+    HostOptions& options = request.instance.options;
+    command
+        ->add_option("--output", request.output,
+                     "Image file for the last frame: .exr (32-bit float) or .png (8-bit)")
+        ->required();
+    addSourceOptions(command, request);
     command->add_option("--frames", request.frames, "Frames to render, one after the other")
         ->check(CLI::PositiveNumber);
     addParsed(

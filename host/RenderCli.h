@@ -12,4 +12,8 @@ namespace ofxhost {
 // in `request`.
 CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request);
 
+// The source picture options (--input, or --size with --pattern) of a
+// command that shows the effect over a frame.
+void addSourceOptions(CLI::App* command, RenderRequest& request);
+
 }  // namespace ofxhost

@@ -63,6 +63,14 @@ void checkSize(int width, int height, const std::string& what) {
     }
 }
 
+void printProgress(std::ostream& err, int frame, int frames, double milliseconds) {
+    char line[96];
+    std::snprintf(line, sizeof line, "\rframe %d of %d: %.1f ms", frame, frames, milliseconds);
+    err << line << (frame == frames ? "\n" : "") << std::flush;
+}
+
+}  // namespace
+
 RgbaImage sourcePicture(const RenderRequest& request) {
     if (request.input.empty() && request.size.width == 0 && request.size.height == 0) {
         throw HostError("give a source picture: --input FILE or --size WIDTHxHEIGHT");
@@ -73,14 +81,6 @@ RgbaImage sourcePicture(const RenderRequest& request) {
     }
     return readImageFile(request.input);
 }
-
-void printProgress(std::ostream& err, int frame, int frames, double milliseconds) {
-    char line[96];
-    std::snprintf(line, sizeof line, "\rframe %d of %d: %.1f ms", frame, frames, milliseconds);
-    err << line << (frame == frames ? "\n" : "") << std::flush;
-}
-
-}  // namespace
 
 ProjectSize parseSize(const std::string& text) {
     const std::optional<std::vector<int>> sides = readIntegers(text, 'x', 2);

@@ -38,6 +38,10 @@ ProjectSize parseSize(const std::string& text);
 // "X1,Y1,X2,Y2" in pixels; throws HostError for anything else.
 OfxRectI parseRenderWindow(const std::string& text);
 
+// The source picture a request names: its --input file, or its pattern at its
+// --size. Throws HostError when it names neither, or a size out of range.
+RgbaImage sourcePicture(const RenderRequest& request);
+
 // Everything of a render but the files: loads the request's bundle into
 // `session` (whose options are the host's) unless the session has a plug-in
 // loaded already, describes it, creates one

@@ -6,6 +6,7 @@
 #include "definition/EmbeddedXml.h"
 #include "effect/GenericEffect.h"
 #include "gpu/Devices.h"
+#include "overlays/OverlayRegistration.h"
 #include "plugin/EffectDefinitionRegistry.h"
 #include "plugin/FrameworkParameters.h"
 #include "plugin/XMLInputManager.h"
@@ -61,6 +62,7 @@ void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& desc) {
     desc.setLabel(name);
     setupGpuSupport(desc);
     gpu::warmUpCudaContext();
+    OFX::registerOverlayInteract(desc, _definition);
 
     log->logMessage(LogLevel::Info, "GenericEffectFactory::describe completed successfully");
 }

@@ -9,6 +9,7 @@
 #include "Host.h"
 #include "HostVariants.h"
 #include "ImageEffect.h"
+#include "ParamSet.h"
 #include "ParameterSuite.h"
 #include "ParametricParameterSuite.h"
 #include "PropertySuite.h"
@@ -218,10 +219,15 @@ TEST_F(ParameterSuiteTest, DescriptorsAndValuelessParamsHaveNoValue) {
     EXPECT_EQ(params().paramGetHandle(set(), "missing", &missing, nullptr), kOfxStatErrUnknown);
 }
 
-TEST_F(ParameterSuiteTest, EditBlocksMustBeBalanced) {
+TEST_F(ParameterSuiteTest, EditBlocksMustBeBalancedAndAreRecordedWithTheirNames) {
     EXPECT_EQ(params().paramEditEnd(set()), kOfxStatFailed);
     EXPECT_EQ(params().paramEditBegin(set(), "drag"), kOfxStatOK);
     EXPECT_EQ(params().paramEditEnd(set()), kOfxStatOK);
+    const auto& marks = ofxhost::ParamSet::fromHandle(set())->editMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_TRUE(marks[0].begin);
+    EXPECT_EQ(marks[0].label, "drag");
+    EXPECT_FALSE(marks[1].begin);
 }
 
 TEST_F(ParameterSuiteTest, CurvesDefinedOnDescriptorsReachInstances) {

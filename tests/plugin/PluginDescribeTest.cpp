@@ -92,6 +92,25 @@ TEST_F(PluginDescribeTest, DescribeDeclaresTheEffect) {
     EXPECT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatOK);
 }
 
+// The definition declares controls: describe registers their interact, on
+// hosts that show overlays only.
+TEST_F(PluginDescribeTest, DescribeRegistersTheOverlayInteractWhereOverlaysAreShown) {
+    ofxhost::ImageEffect& effect = newDescriptor();
+    ASSERT_EQ(loadAndDescribe(effect), kOfxStatOK);
+    const ofxhost::PropertySet& props = effect.properties();
+    void* const classic = props.getPointer(kOfxImageEffectPluginPropOverlayInteractV1);
+    EXPECT_NE(classic, nullptr);
+    EXPECT_EQ(props.getPointer(kOfxImageEffectPluginPropOverlayInteractV2), classic);
+}
+
+TEST_F(PluginDescribeTest, HostsWithoutOverlaysGetNoInteract) {
+    options.overlays = false;
+    ofxhost::ImageEffect& effect = newDescriptor();
+    ASSERT_EQ(loadAndDescribe(effect), kOfxStatOK);
+    EXPECT_EQ(effect.properties().getPointer(kOfxImageEffectPluginPropOverlayInteractV1), nullptr);
+    EXPECT_EQ(effect.properties().getPointer(kOfxImageEffectPluginPropOverlayInteractV2), nullptr);
+}
+
 TEST_F(PluginDescribeTest, RefusedGpuAndNewerFlagsDoNotFailDescribe) {
     for (const char* name :
          {kOfxImageEffectPropCudaRenderSupported, kOfxImageEffectPropCudaStreamSupported,

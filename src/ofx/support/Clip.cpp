@@ -44,4 +44,13 @@ std::unique_ptr<Image> Clip::fetchImage(double time) const {
     return std::make_unique<Image>(image);
 }
 
+OfxRectD Clip::getRegionOfDefinition(double time) const {
+    const auto& get = Private::suiteFunction(Private::imageEffectSuite().clipGetRegionOfDefinition,
+                                             "clipGetRegionOfDefinition");
+    OfxRectD region{0.0, 0.0, 0.0, 0.0};
+    throwIfFailed(get(_handle, time, &region),
+                  "Failed to get the region of definition of clip " + _name);
+    return region;
+}
+
 }  // namespace OFX

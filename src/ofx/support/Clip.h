@@ -31,6 +31,9 @@ class Clip {
 
     // The clip's image at `time`, or null when the host has none to give.
     std::unique_ptr<Image> fetchImage(double time) const;
+    // The area the clip's images cover at `time`, in canonical coordinates.
+    // Throws SuiteError when the host refuses.
+    OfxRectD getRegionOfDefinition(double time) const;
 
   private:
     OfxImageClipHandle _handle;

@@ -1,6 +1,9 @@
 #include "ofx/support/ImageEffectDescriptor.h"
 
+#include <utility>
+
 #include "ofx/api/ofx_gpu_render.h"
+#include "ofx/support/OverlayDescriptor.h"
 #include "ofx/support/SuiteError.h"
 #include "ofx/support/Suites.h"
 #include "util/Logger.h"
@@ -30,6 +33,8 @@ const char* boolText(bool value) {
 
 ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
     : _handle(handle), _properties(descriptorProperties(handle)) {}
+
+ImageEffectDescriptor::~ImageEffectDescriptor() = default;
 
 void ImageEffectDescriptor::setLabel(const std::string& label) {
     _properties.setString(kOfxPropLabel, label);
@@ -103,6 +108,28 @@ bool ImageEffectDescriptor::setCudaStreamSupported(bool supported) {
 
 bool ImageEffectDescriptor::setOpenCLRenderSupported(bool supported) {
     return setOptionalString(kOfxImageEffectPropOpenCLRenderSupported, boolText(supported));
+}
+
+void ImageEffectDescriptor::setOverlayInteractDescriptor(
+    std::unique_ptr<EffectOverlayDescriptor> overlay) {
+    if (!overlay) {
+        return;
+    }
+    void* entry = reinterpret_cast<void*>(overlay->getMainEntry());
+    Logger* log = Logger::getInstance();
+    try {
+        _properties.setPointer(kOfxImageEffectPluginPropOverlayInteractV1, entry);
+    } catch (const SuiteError& error) {
+        log->logMessage(LogLevel::Error, "Host refused the overlay interact: %s", error.what());
+    }
+    try {
+        _properties.setPointer(kOfxImageEffectPluginPropOverlayInteractV2, entry);
+    } catch (const SuiteError& error) {
+        // Hosts older than OFX 1.5 do not know it; the classic entry serves them.
+        log->logMessage(LogLevel::Info, "Host refused %s; the classic overlay serves: %s",
+                        kOfxImageEffectPluginPropOverlayInteractV2, error.what());
+    }
+    _overlay = std::move(overlay);
 }
 
 void ImageEffectDescriptor::setFlag(const char* name, bool enabled) {

@@ -21,6 +21,7 @@ class ChoiceParamDescriptor;
 class Double2DParamDescriptor;
 class Double3DParamDescriptor;
 class DoubleParamDescriptor;
+class EffectOverlayDescriptor;
 class GroupParamDescriptor;
 class IntParamDescriptor;
 class PageParamDescriptor;
@@ -41,6 +42,7 @@ class ImageEffectDescriptor {
   public:
     // Throws a SuiteError when the host gives no property set for `handle`.
     explicit ImageEffectDescriptor(OfxImageEffectHandle handle);
+    ~ImageEffectDescriptor();
     ImageEffectDescriptor(const ImageEffectDescriptor&) = delete;
     ImageEffectDescriptor& operator=(const ImageEffectDescriptor&) = delete;
 
@@ -66,6 +68,12 @@ class ImageEffectDescriptor {
     bool setCudaRenderSupported(bool supported);
     bool setCudaStreamSupported(bool supported);
     bool setOpenCLRenderSupported(bool supported);
+
+    // Registers the overlay interact: its entry point as the classic overlay
+    // and, where the host knows the property, as the draw-suite overlay of OFX
+    // 1.5. Keeps the descriptor for as long as this one lives. A refusal is
+    // logged, never thrown: the effect works without its overlay.
+    void setOverlayInteractDescriptor(std::unique_ptr<EffectOverlayDescriptor> overlay);
 
     // The tiles value set through this descriptor, if any; the dispatcher
     // repeats it on the describe-in-context descriptor.
@@ -112,6 +120,7 @@ class ImageEffectDescriptor {
     OfxParamSetHandle _paramSet = nullptr;
     std::map<std::string, std::unique_ptr<ClipDescriptor>> _clips;
     std::map<std::string, std::unique_ptr<ParamDescriptor>> _params;
+    std::unique_ptr<EffectOverlayDescriptor> _overlay;
 };
 
 }  // namespace OFX

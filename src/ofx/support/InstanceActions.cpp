@@ -23,12 +23,6 @@ namespace {
 std::mutex gInstancesMutex;
 std::map<OfxImageEffectHandle, std::shared_ptr<ImageEffect>> gInstances;
 
-std::shared_ptr<ImageEffect> findInstance(OfxImageEffectHandle handle) {
-    std::lock_guard<std::mutex> lock(gInstancesMutex);
-    const auto found = gInstances.find(handle);
-    return found == gInstances.end() ? nullptr : found->second;
-}
-
 PropertySet requiredArguments(OfxPropertySetHandle arguments, const std::string& action) {
     if (arguments == nullptr) {
         throw SuiteError(kOfxStatErrBadHandle, action + " without its arguments");
@@ -124,6 +118,12 @@ OfxStatus render(ImageEffect& instance, OfxPropertySetHandle inArgs) {
 
 }  // namespace
 
+std::shared_ptr<ImageEffect> findEffectInstance(OfxImageEffectHandle handle) {
+    std::lock_guard<std::mutex> lock(gInstancesMutex);
+    const auto found = gInstances.find(handle);
+    return found == gInstances.end() ? nullptr : found->second;
+}
+
 std::optional<OfxStatus> dispatchInstanceAction(PluginFactory& factory, const std::string& action,
                                                 OfxImageEffectHandle handle,
                                                 OfxPropertySetHandle inArgs,
@@ -141,7 +141,7 @@ std::optional<OfxStatus> dispatchInstanceAction(PluginFactory& factory, const st
     if (!instanceAction) {
         return std::nullopt;
     }
-    const std::shared_ptr<ImageEffect> instance = findInstance(handle);
+    const std::shared_ptr<ImageEffect> instance = findEffectInstance(handle);
     if (!instance) {
         return kOfxStatReplyDefault;
     }

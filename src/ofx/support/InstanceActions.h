@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 namespace OFX {
 
+class ImageEffect;
 class PluginFactory;
 
 namespace Private {
@@ -20,6 +22,9 @@ std::optional<OfxStatus> dispatchInstanceAction(PluginFactory& factory, const st
                                                 OfxImageEffectHandle handle,
                                                 OfxPropertySetHandle inArgs,
                                                 OfxPropertySetHandle outArgs);
+
+// The live instance of that handle, or null.
+std::shared_ptr<ImageEffect> findEffectInstance(OfxImageEffectHandle handle);
 
 }  // namespace Private
 

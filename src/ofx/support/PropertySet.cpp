@@ -34,6 +34,11 @@ void PropertySet::setDouble(const char* name, double value, int index) const {
                   setFailure(name, index));
 }
 
+void PropertySet::setPointer(const char* name, void* value, int index) const {
+    throwIfFailed(Private::propertySuite().propSetPointer(_handle, name, index, value),
+                  setFailure(name, index));
+}
+
 void PropertySet::setStrings(const char* name, const std::vector<std::string>& values) const {
     std::vector<const char*> texts;
     texts.reserve(values.size());

@@ -19,6 +19,7 @@ class PropertySet {
     void setString(const char* name, const std::string& value, int index = 0) const;
     void setInt(const char* name, int value, int index = 0) const;
     void setDouble(const char* name, double value, int index = 0) const;
+    void setPointer(const char* name, void* value, int index = 0) const;
     // Sets the whole property to `values`, in order.
     void setStrings(const char* name, const std::vector<std::string>& values) const;
 
