@@ -34,13 +34,17 @@ struct overlay_testKernel {
         const float* color = params.colorValues[COLOR_SLOT];
         const float px = (u - 0.5f) * aspect - center[0];
         const float py = (v - 0.5f) - center[1];
-        const float rx = fmaxf(scale[0], 0.001f);
-        const float ry = fmaxf(scale[1], 0.001f);
+        // max and clamp written out: the same results as fmaxf and fminf
+        // (NaN gives the bound), without a library call on the CPU.
+        const float rx = scale[0] > 0.001f ? scale[0] : 0.001f;
+        const float ry = scale[1] > 0.001f ? scale[1] : 0.001f;
         const float d = sqrtf((px * px) / (rx * rx) + (py * py) / (ry * ry));
 
         const float edgeStart = 0.98f;
         const float edgeWidth = 1.02f - 0.98f;
-        const float t = fminf(fmaxf((d - edgeStart) / edgeWidth, 0.0f), 1.0f);
+        const float ramp = (d - edgeStart) / edgeWidth;
+        const float above = ramp > 0.0f ? ramp : 0.0f;
+        const float t = above < 1.0f ? above : 1.0f;
         const float smooth = t * t * (3.0f - 2.0f * t);
         const float alpha = params.floatValues[OPACITY_SLOT] * (1.0f - smooth);
 

@@ -25,7 +25,8 @@ class CpuTexture {
           _height(height),
           _description(description) {}
 
-    Float4 sample(float u, float v) const {
+    // Inlined into kernels: a call per sample costs more than the sample.
+    [[gnu::always_inline]] Float4 sample(float u, float v) const {
         float x = u;
         float y = v;
         if (_description.normalizedCoords) {
@@ -101,7 +102,7 @@ class CpuTexture {
         return i < 0 ? 0 : n - 1;
     }
 
-    Float4 texel(int i, int j) const {
+    [[gnu::always_inline]] Float4 texel(int i, int j) const {
         const int column = address(i, _width, _description.addressModeX);
         const int row = address(j, _height, _description.addressModeY);
         if (column < 0 || row < 0) {
