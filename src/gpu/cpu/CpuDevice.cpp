@@ -94,9 +94,11 @@ Error CpuDevice::malloc(void** pointer, std::size_t bytes) {
         return fail(kErrorMemoryAllocation);
     }
     *pointer = block.get();
+    // The key is taken before the block moves into its entry: the two
+    // arguments of one call may be evaluated in either order.
+    const auto key = reinterpret_cast<std::uintptr_t>(block.get());
     std::lock_guard<std::mutex> lock(_mutex);
-    _buffers.emplace(reinterpret_cast<std::uintptr_t>(block.get()),
-                     Buffer{std::move(block), bytes});
+    _buffers.emplace(key, Buffer{std::move(block), bytes});
     ++_creations;
     return kSuccess;
 }
