@@ -86,7 +86,10 @@ class Device {
     virtual Error createTextureObject(TextureObject* texture, const ResourceDesc& resource,
                                       const TextureDesc& description) = 0;
     virtual Error destroyTextureObject(TextureObject texture) = 0;
-    virtual Error createSurfaceObject(SurfaceObject* surface, Array array) = 0;
+    // A surface over an array made with surface load/store; the CPU
+    // back-end also writes pitched linear memory (CUDA answers
+    // kErrorNotSupported for it).
+    virtual Error createSurfaceObject(SurfaceObject* surface, const ResourceDesc& resource) = 0;
     virtual Error destroySurfaceObject(SurfaceObject surface) = 0;
 
     // Copies, queued on `stream` (null: the default stream). Pitches are in

@@ -16,7 +16,7 @@
 // and writes nothing.
 namespace gpu {
 
-GPU_HOST_DEVICE inline Float4 sampleTexture(TextureObject texture, float u, float v) {
+GPU_HOST_DEVICE GPU_INLINE Float4 sampleTexture(TextureObject texture, float u, float v) {
 #if defined(__CUDA_ARCH__)
     if (texture == 0) {
         return Float4{0.0f, 0.0f, 0.0f, 0.0f};
@@ -33,8 +33,8 @@ GPU_HOST_DEVICE inline Float4 sampleTexture(TextureObject texture, float u, floa
 
 // Surfaces are addressed as CUDA's are: x in bytes (16 per texel), y in rows;
 // an access outside the array faults the launch.
-GPU_HOST_DEVICE inline void writeSurface(const Float4& value, SurfaceObject surface, int xBytes,
-                                         int y) {
+GPU_HOST_DEVICE GPU_INLINE void writeSurface(const Float4& value, SurfaceObject surface, int xBytes,
+                                             int y) {
 #if defined(__CUDA_ARCH__)
     surf2Dwrite(make_float4(value.x, value.y, value.z, value.w), surface, xBytes, y,
                 cudaBoundaryModeTrap);
@@ -45,7 +45,7 @@ GPU_HOST_DEVICE inline void writeSurface(const Float4& value, SurfaceObject surf
 #endif
 }
 
-GPU_HOST_DEVICE inline Float4 readSurface(SurfaceObject surface, int xBytes, int y) {
+GPU_HOST_DEVICE GPU_INLINE Float4 readSurface(SurfaceObject surface, int xBytes, int y) {
 #if defined(__CUDA_ARCH__)
     float4 texel;
     surf2Dread(&texel, surface, xBytes, y, cudaBoundaryModeTrap);
@@ -61,15 +61,16 @@ GPU_HOST_DEVICE inline Float4 readSurface(SurfaceObject surface, int xBytes, int
 // Pixel (x, y) of pitched linear memory (an image or a buffer): row y lies
 // `pitch` bytes (negative for bottom-up rows) after the first row. Rows need
 // only float alignment.
-GPU_HOST_DEVICE inline Float4 loadPixel(const float* firstRow, std::ptrdiff_t pitch, int x, int y) {
+GPU_HOST_DEVICE GPU_INLINE Float4 loadPixel(const float* firstRow, std::ptrdiff_t pitch, int x,
+                                            int y) {
     const float* pixel = reinterpret_cast<const float*>(
                              reinterpret_cast<const unsigned char*>(firstRow) + y * pitch) +
                          4 * static_cast<std::ptrdiff_t>(x);
     return Float4{pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
-GPU_HOST_DEVICE inline void storePixel(float* firstRow, std::ptrdiff_t pitch, int x, int y,
-                                       const Float4& value) {
+GPU_HOST_DEVICE GPU_INLINE void storePixel(float* firstRow, std::ptrdiff_t pitch, int x, int y,
+                                           const Float4& value) {
     float* pixel =
         reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(firstRow) + y * pitch) +
         4 * static_cast<std::ptrdiff_t>(x);

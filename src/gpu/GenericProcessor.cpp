@@ -202,6 +202,23 @@ void GenericProcessor::runPasses(const gpu::Stream& stream) {
         return;
     }
 
+    // The host's image receives the render window only; a buffer of the
+    // framework (a pipeline's output) the whole frame.
+    FrameRegion region = FrameRegion::whole(width, height);
+    if (output == _dstImg->getPixelData()) {
+        region =
+            FrameRegion{_renderWindow.x1 - bounds.x1, _renderWindow.y1 - bounds.y1,
+                        _renderWindow.x2 - _renderWindow.x1, _renderWindow.y2 - _renderWindow.y1};
+    }
+    // Where the back-end can write the output itself and all of it is to be
+    // written, the last pass writes it directly instead of an array that is
+    // then copied.
+    gpu::SurfaceObject directOutput = 0;
+    if (region.x == 0 && region.y == 0 && region.width == width && region.height == height) {
+        directOutput =
+            _bufferManager->getDirectOutputSurface(stream, output, rowBytes, width, height);
+    }
+
     int pass = 0;
     for (int k = 0; k < kernelCount; ++k) {
         const XMLEffectDefinition::KernelDef& kernel = kernels[static_cast<std::size_t>(k)];
@@ -210,7 +227,9 @@ void GenericProcessor::runPasses(const gpu::Stream& stream) {
         for (int execution = 0; execution < kernel.executions; ++execution) {
             const gpu::TextureObject inputTexture =
                 pass == 0 ? 0 : _bufferManager->getInputTexture(pass);
-            const gpu::SurfaceObject outputSurface = _bufferManager->getOutputSurface(pass);
+            const gpu::SurfaceObject outputSurface = pass == totalPasses - 1 && directOutput != 0
+                                                         ? directOutput
+                                                         : _bufferManager->getOutputSurface(pass);
 
             SystemParameters system = createSystemParameters(width, height);
             system.currentExecution = execution;
@@ -242,13 +261,11 @@ void GenericProcessor::runPasses(const gpu::Stream& stream) {
         }
     }
 
-    // The host's image receives the render window only; a buffer of the
-    // framework (a pipeline's output) the whole frame.
-    FrameRegion region = FrameRegion::whole(width, height);
-    if (output == _dstImg->getPixelData()) {
-        region =
-            FrameRegion{_renderWindow.x1 - bounds.x1, _renderWindow.y1 - bounds.y1,
-                        _renderWindow.x2 - _renderWindow.x1, _renderWindow.y2 - _renderWindow.y1};
+    if (directOutput != 0) {
+        log().logMessage(LogLevel::Info,
+                         "CUDA multi-pass rendering completed successfully (last pass wrote the "
+                         "output directly)");
+        return;
     }
     const auto copyStart = std::chrono::steady_clock::now();
     if (_bufferManager->copyFinalArrayToBuffer(stream, totalPasses, output, width, height, rowBytes,

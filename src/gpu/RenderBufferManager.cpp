@@ -144,6 +144,31 @@ float* RenderBufferManager::getFinalOutput(int totalPasses) const {
     return getOutputBuffer(totalPasses - 1);
 }
 
+gpu::SurfaceObject RenderBufferManager::getDirectOutputSurface(const gpu::Stream& stream,
+                                                               float* buffer, std::ptrdiff_t pitch,
+                                                               int width, int height) {
+    if (!_initialized || _directUnsupported || stream.device != _device || width != _width ||
+        height != _height) {
+        return 0;
+    }
+    for (const DirectSurface& known : _directSurfaces) {
+        if (known.buffer == buffer && known.pitch == pitch) {
+            return known.surface;
+        }
+    }
+    gpu::SurfaceObject surface = 0;
+    const gpu::Error error = _device->createSurfaceObject(
+        &surface, gpu::ResourceDesc::ofPitch2D(buffer, pitch, width, height));
+    if (error != gpu::kSuccess) {
+        // The array path and the final copy serve instead.
+        static_cast<void>(_device->getLastError());
+        _directUnsupported = error == gpu::kErrorNotSupported;
+        return 0;
+    }
+    _directSurfaces.push_back(DirectSurface{buffer, pitch, surface});
+    return surface;
+}
+
 bool RenderBufferManager::copyFinalArrayToBuffer(const gpu::Stream& stream, int totalPasses,
                                                  float* destination, int, int,
                                                  std::ptrdiff_t destinationPitch,
@@ -179,6 +204,11 @@ void RenderBufferManager::cleanup() {
     if (!_initialized) {
         return;
     }
+    for (const DirectSurface& known : _directSurfaces) {
+        _device->destroySurfaceObject(known.surface);
+    }
+    _directSurfaces.clear();
+    _directUnsupported = false;
     RenderBufferManagerCUDA::cleanup(*_device, _buffers);
     _initialized = false;
     _device = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "gpu/Device.h"
 #include "gpu/KernelParameters.h"
@@ -37,6 +38,13 @@ class RenderBufferManager {
     float* getOutputBuffer(int passIndex) const;
     float* getFinalOutput(int totalPasses) const;
 
+    // A surface the last pass can write `buffer` (frame-sized pitched memory)
+    // through directly, sparing the final copy, where the back-end can write
+    // pitched memory (the CPU back-end); 0 otherwise. Made once per buffer
+    // and layout, kept until cleanup.
+    gpu::SurfaceObject getDirectOutputSurface(const gpu::Stream& stream, float* buffer,
+                                              std::ptrdiff_t pitch, int width, int height);
+
     // Copies `region` of the array the last of `totalPasses` passes wrote
     // into pitched memory whose first pixel is `destination` (pitch in
     // bytes, negative for bottom-up rows on the CPU back-end).
@@ -67,4 +75,12 @@ class RenderBufferManager {
     std::uint64_t _bufferSize = 0;
     bool _initialized = false;
     RenderBufferManagerCUDA::PingPongBuffers _buffers;
+
+    struct DirectSurface {
+        const float* buffer;
+        std::ptrdiff_t pitch;
+        gpu::SurfaceObject surface;
+    };
+    std::vector<DirectSurface> _directSurfaces;
+    bool _directUnsupported = false;
 };

@@ -97,13 +97,17 @@ bool initialize(PingPongBuffers& buffers, const gpu::Stream& stream, int width, 
         return false;
     }
     rollback.add([&] { device.destroyTextureObject(made.textureB); });
-    if (!succeeded(device, device.createSurfaceObject(&made.surfaceA, made.arrayA),
-                   "Failed to create surface object A: %s")) {
+    if (!succeeded(
+            device,
+            device.createSurfaceObject(&made.surfaceA, gpu::ResourceDesc::ofArray(made.arrayA)),
+            "Failed to create surface object A: %s")) {
         return false;
     }
     rollback.add([&] { device.destroySurfaceObject(made.surfaceA); });
-    if (!succeeded(device, device.createSurfaceObject(&made.surfaceB, made.arrayB),
-                   "Failed to create surface object B: %s")) {
+    if (!succeeded(
+            device,
+            device.createSurfaceObject(&made.surfaceB, gpu::ResourceDesc::ofArray(made.arrayB)),
+            "Failed to create surface object B: %s")) {
         return false;
     }
 

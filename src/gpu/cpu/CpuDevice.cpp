@@ -195,21 +195,39 @@ Error CpuDevice::destroyTextureObject(TextureObject texture) {
     return kSuccess;
 }
 
-Error CpuDevice::createSurfaceObject(SurfaceObject* surface, Array array) {
+Error CpuDevice::createSurfaceObject(SurfaceObject* surface, const ResourceDesc& resource) {
     if (surface == nullptr) {
         return fail(kErrorInvalidValue);
     }
     *surface = 0;
     std::unique_lock<std::mutex> lock(_mutex);
-    DeviceArray* target = findArrayLocked(array);
-    if (target == nullptr || !target->surfaceLoadStore) {
-        return fail(kErrorInvalidResourceHandle);
+    std::unique_ptr<CpuSurface> made;
+    if (resource.type == ResourceDesc::Type::Array) {
+        DeviceArray* target = findArrayLocked(resource.array);
+        if (target == nullptr || !target->surfaceLoadStore) {
+            return fail(kErrorInvalidResourceHandle);
+        }
+        made = std::make_unique<CpuSurface>(
+            reinterpret_cast<unsigned char*>(target->texels.get()),
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(target->width) * kTexelBytes),
+            target->width, target->height);
+    } else {
+        const std::size_t rowBytes = static_cast<std::size_t>(resource.width) * kTexelBytes;
+        if (resource.pointer == nullptr || resource.width <= 0 || resource.height <= 0 ||
+            magnitude(resource.pitch) < rowBytes ||
+            !rowsInsideBuffer(resource.pointer, resource.pitch, rowBytes,
+                              static_cast<std::size_t>(resource.height))) {
+            return fail(kErrorInvalidValue);
+        }
+        // Surfaces write: the memory is the caller's to give.
+        made = std::make_unique<CpuSurface>(
+            static_cast<unsigned char*>(const_cast<void*>(resource.pointer)), resource.pitch,
+            resource.width, resource.height);
     }
     lock.unlock();
     if (!creationAllowed()) {
         return fail(kErrorMemoryAllocation);
     }
-    auto made = std::make_unique<CpuSurface>(*target);
     *surface = handleOf(made.get());
     lock.lock();
     _surfaces.emplace(*surface, std::move(made));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 
 #include "gpu/GpuTypes.h"
-#include "gpu/cpu/CpuArray.h"
+#include "gpu/KernelAttributes.h"
 
 namespace gpu::cpu {
 
@@ -15,40 +17,49 @@ inline std::atomic<bool>*& currentLaunchFault() {
     return fault;
 }
 
-// A surface object of the CPU back-end: byte-addressed access to an array's
-// texels. Accesses outside the array touch nothing and fault the launch.
+// A surface object of the CPU back-end: byte-addressed access to the texels
+// of an array or of pitched memory (rows `pitch` bytes apart, negative for
+// bottom-up rows). Accesses outside its width x height texels touch nothing
+// and fault the launch.
 class CpuSurface {
   public:
-    explicit CpuSurface(DeviceArray& array) : _array(array) {}
+    CpuSurface(unsigned char* firstRow, std::ptrdiff_t pitch, int width, int height)
+        : _firstRow(firstRow), _pitch(pitch), _width(width), _height(height) {}
 
-    DeviceArray& array() const { return _array; }
-
-    void write(const Float4& value, int xBytes, int y) const {
-        if (Float4* target = at(xBytes, y)) {
-            *target = value;
+    GPU_INLINE void write(const Float4& value, int xBytes, int y) const {
+        if (unsigned char* target = at(xBytes, y)) {
+            std::memcpy(target, &value, sizeof(Float4));
         }
     }
 
-    Float4 read(int xBytes, int y) const {
-        const Float4* source = at(xBytes, y);
-        return source != nullptr ? *source : Float4{0.0f, 0.0f, 0.0f, 0.0f};
+    GPU_INLINE Float4 read(int xBytes, int y) const {
+        const unsigned char* source = at(xBytes, y);
+        if (source == nullptr) {
+            return Float4{0.0f, 0.0f, 0.0f, 0.0f};
+        }
+        Float4 value;
+        std::memcpy(&value, source, sizeof(Float4));
+        return value;
     }
 
   private:
-    Float4* at(int xBytes, int y) const {
+    // Memory may be a host image's, aligned to no more than a float.
+    GPU_INLINE unsigned char* at(int xBytes, int y) const {
         constexpr int kTexelBytes = static_cast<int>(sizeof(Float4));
-        if (xBytes < 0 || y < 0 || y >= _array.height || xBytes % kTexelBytes != 0 ||
-            xBytes / kTexelBytes >= _array.width) {
+        if (xBytes < 0 || y < 0 || y >= _height || xBytes % kTexelBytes != 0 ||
+            xBytes / kTexelBytes >= _width) {
             if (std::atomic<bool>* fault = currentLaunchFault()) {
                 fault->store(true, std::memory_order_relaxed);
             }
             return nullptr;
         }
-        return &_array.texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_array.width) +
-                              static_cast<std::size_t>(xBytes / kTexelBytes)];
+        return _firstRow + static_cast<std::ptrdiff_t>(y) * _pitch + xBytes;
     }
 
-    DeviceArray& _array;
+    unsigned char* _firstRow;
+    std::ptrdiff_t _pitch;
+    int _width;
+    int _height;
 };
 
 }  // namespace gpu::cpu

@@ -6,6 +6,7 @@
 
 #include "gpu/Device.h"
 #include "gpu/GpuTypes.h"
+#include "gpu/KernelAttributes.h"
 
 namespace gpu::cpu {
 
@@ -26,7 +27,7 @@ class CpuTexture {
           _description(description) {}
 
     // Inlined into kernels: a call per sample costs more than the sample.
-    [[gnu::always_inline]] Float4 sample(float u, float v) const {
+    GPU_INLINE Float4 sample(float u, float v) const {
         float x = u;
         float y = v;
         if (_description.normalizedCoords) {
@@ -102,7 +103,7 @@ class CpuTexture {
         return i < 0 ? 0 : n - 1;
     }
 
-    [[gnu::always_inline]] Float4 texel(int i, int j) const {
+    GPU_INLINE Float4 texel(int i, int j) const {
         const int column = address(i, _width, _description.addressModeX);
         const int row = address(j, _height, _description.addressModeY);
         if (column < 0 || row < 0) {

@@ -101,10 +101,14 @@ Error CudaDevice::destroyTextureObject(TextureObject texture) {
     return cudaDestroyTextureObject(texture);
 }
 
-Error CudaDevice::createSurfaceObject(SurfaceObject* surface, Array array) {
+Error CudaDevice::createSurfaceObject(SurfaceObject* surface, const ResourceDesc& target) {
+    *surface = 0;
+    if (target.type != ResourceDesc::Type::Array) {
+        return cudaErrorNotSupported;
+    }
     cudaResourceDesc resource{};
     resource.resType = cudaResourceTypeArray;
-    resource.res.array.array = nativeArray(array);
+    resource.res.array.array = nativeArray(target.array);
     cudaSurfaceObject_t made = 0;
     const cudaError_t error = cudaCreateSurfaceObject(&made, &resource);
     *surface = error == cudaSuccess ? made : 0;

@@ -21,7 +21,7 @@ class CudaDevice final : public Device {
     Error createTextureObject(TextureObject* texture, const ResourceDesc& resource,
                               const TextureDesc& description) override;
     Error destroyTextureObject(TextureObject texture) override;
-    Error createSurfaceObject(SurfaceObject* surface, Array array) override;
+    Error createSurfaceObject(SurfaceObject* surface, const ResourceDesc& resource) override;
     Error destroySurfaceObject(SurfaceObject surface) override;
 
     Error memcpyAsync(void* destination, const void* source, std::size_t bytes, CopyKind kind,
