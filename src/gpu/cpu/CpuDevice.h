@@ -98,8 +98,11 @@ class CpuDevice final : public Device {
     // caller holds `_mutex`.
     unsigned char* arrayRegion(Array array, std::size_t xOffsetBytes, std::size_t yOffset,
                                std::size_t rowBytes, std::size_t rows, std::ptrdiff_t& pitch) const;
-    // False when [first, first + bytes) starts inside one of this back-end's
-    // buffers but does not end inside it.
+    // The start of this back-end's buffer that holds `address`, or 0. The
+    // caller holds `_mutex`.
+    std::uintptr_t bufferHolding(std::uintptr_t address) const;
+    // False when [first, first + bytes) starts or ends inside one of this
+    // back-end's buffers but is not wholly inside it.
     bool insideBuffer(const void* first, std::size_t bytes) const;
     // The same for `rows` rows of `rowBytes` bytes, `pitch` bytes apart.
     bool rowsInsideBuffer(const void* first, std::ptrdiff_t pitch, std::size_t rowBytes,
