@@ -35,12 +35,15 @@ class Rollback {
     std::vector<std::function<void()>> _steps;
 };
 
-// Logs `message` with the error text when `error` is one.
+// Logs `message` with the error text when `error` is one, and clears the
+// calling thread's last error, so that the failure surfaces in no later
+// check (ours or the host's).
 bool succeeded(gpu::Device& device, gpu::Error error, const char* message) {
     if (error == gpu::kSuccess) {
         return true;
     }
     log().logMessage(LogLevel::Error, message, device.getErrorString(error));
+    static_cast<void>(device.getLastError());
     return false;
 }
 
@@ -210,6 +213,9 @@ bool applyFinalProcessing(const gpu::Stream& stream, FinalProcessingArrays& arra
         sourceSurface = arrays.sourceSurface;
     }
 
+    // Failures before this call were logged where they happened: only the
+    // launch's own error may fail it.
+    static_cast<void>(device.getLastError());
     launchFinalProcessing(stream, arrays.outputSurface, sourceSurface, params);
     if (!succeeded(device, device.getLastError(), "Failed to launch final processing kernel: %s") ||
         !succeeded(device, device.streamSynchronize(stream.native),
