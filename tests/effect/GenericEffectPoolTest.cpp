@@ -8,24 +8,13 @@
 #include <cstddef>
 #include <ostream>
 
-#include "EffectInstanceHarness.h"
-#include "EffectTestSupport.h"
-#include "effect/GenericEffect.h"
-#include "presets/TempDir.h"
+#include "ProbeInstance.h"
 #include "support/CpuDeviceChecks.h"
 
 namespace {
 
-constexpr char kDefinitionPath[] =
-    "/usr/OFX/Plugins/effect_probe.ofx.bundle/Contents/effects/effect_probe.xml";
-constexpr char kEffectName[] = "ofxfw effect probe";
-
-class GenericEffectPoolTest : public testing::Test {
+class GenericEffectPoolTest : public ProbeInstanceTest {
   protected:
-    TempDir home;
-    ScopedHome scopedHome{home.path()};
-    EffectInstanceHarness host;
-    GenericEffect effect{host.handle(), kDefinitionPath};
     // Output buffers of the host, at increasing addresses.
     std::array<char, 8> outputs{};
 };
@@ -72,7 +61,7 @@ TEST_F(GenericEffectPoolTest, KeepsOneManagerPerOutputBuffer) {
     RenderBufferManager* first = effect.getOrCreateBufferMgr(&outputs[0], 64, 64);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->isInitialized()) << "handed out as made";
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     EXPECT_EQ(effect.getOrCreateBufferMgr(&outputs[0], 64, 64), first);
     EXPECT_NE(log.text().find("[DEBUG] Buffer pool HIT for dstImgBuffer="), std::string::npos);
     RenderBufferManager* second = effect.getOrCreateBufferMgr(&outputs[1], 64, 64);
@@ -84,9 +73,8 @@ TEST_F(GenericEffectPoolTest, KeepsOneManagerPerOutputBuffer) {
 // used at request 2, having been asked twice); 4 evicts 0, the least
 // recently used, releasing its storage; then 1 is the oldest.
 TEST_F(GenericEffectPoolTest, EvictsTheLeastRecentlyUsedWhenFull) {
-    const gpu::Stream cpu{&cpuBackEnd(), nullptr};
     ASSERT_TRUE(effect.getOrCreateBufferMgr(&outputs[0], 7680, 4320)
-                    ->initializeCUDA(4, 4, cpu, &outputs[0], 1));
+                    ->initializeCUDA(4, 4, cpuStream(), &outputs[0], 1));
     effect.getOrCreateBufferMgr(&outputs[0], 7680, 4320);
     for (int i = 1; i <= 3; ++i) {
         effect.getOrCreateBufferMgr(&outputs[static_cast<std::size_t>(i)], 7680, 4320);
@@ -94,14 +82,14 @@ TEST_F(GenericEffectPoolTest, EvictsTheLeastRecentlyUsedWhenFull) {
     EXPECT_EQ(effect.bufferPoolSize(), 4u);
     EXPECT_EQ(cpuBackEnd().liveObjects().total(), 8);
 
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     effect.getOrCreateBufferMgr(&outputs[4], 7680, 4320);
     EXPECT_TRUE(log.hasLine(
         "[INFO] Pool at cap (4) - LRU evicting entry last used frame 2 (age=4 frames)"));
     EXPECT_EQ(effect.bufferPoolSize(), 4u);
     EXPECT_TRUE(noLiveObjects()) << "the evicted manager's storage";
 
-    const LogSince next(kEffectName);
+    const LogSince next(kProbeEffectName);
     effect.getOrCreateBufferMgr(&outputs[5], 7680, 4320);
     EXPECT_TRUE(next.hasLine(
         "[INFO] Pool at cap (4) - LRU evicting entry last used frame 3 (age=4 frames)"));
@@ -126,9 +114,9 @@ TEST(GenericEffectPoolLifetimeTest, TheInstanceReleasesItsPool) {
     EffectInstanceHarness host;
     char output = 0;
     {
-        GenericEffect effect(host.handle(), kDefinitionPath);
+        GenericEffect effect(host.handle(), kProbeDefinitionPath);
         ASSERT_TRUE(effect.getOrCreateBufferMgr(&output, 8, 8)
-                        ->initializeCUDA(8, 8, gpu::Stream{&cpuBackEnd(), nullptr}, &output, 2));
+                        ->initializeCUDA(8, 8, cpuStream(), &output, 2));
         EXPECT_EQ(cpuBackEnd().liveObjects().total(), 8);
     }
     EXPECT_TRUE(noLiveObjects());

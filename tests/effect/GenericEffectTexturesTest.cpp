@@ -15,11 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "EffectInstanceHarness.h"
-#include "EffectTestSupport.h"
-#include "effect/GenericEffect.h"
+#include "ProbeInstance.h"
 #include "gpu/DeviceApi.h"
-#include "presets/TempDir.h"
 #include "support/CpuDeviceChecks.h"
 #include "support/PitchedPixels.h"
 
@@ -27,10 +24,6 @@ namespace {
 
 using gpu::Float4;
 using Layout = PitchedPixels::Layout;
-
-constexpr char kDefinitionPath[] =
-    "/usr/OFX/Plugins/effect_probe.ofx.bundle/Contents/effects/effect_probe.xml";
-constexpr char kEffectName[] = "ofxfw effect probe";
 
 Float4 firstPicture(int x, int y) {
     return Float4{static_cast<float>(x), static_cast<float>(y), 0.25f, 1.0f};
@@ -93,7 +86,7 @@ class BackEndPixels {
     void* _memory = nullptr;
 };
 
-class GenericEffectTexturesTest : public testing::Test {
+class GenericEffectTexturesTest : public ProbeInstanceTest {
   protected:
     void TearDown() override {
         effect.cleanupTextures();
@@ -104,11 +97,6 @@ class GenericEffectTexturesTest : public testing::Test {
         const std::optional<GenericEffect::TextureCache> entry = effect.textureCacheEntry(name);
         return entry ? entry->texture : 0;
     }
-
-    TempDir home;
-    ScopedHome scopedHome{home.path()};
-    EffectInstanceHarness host;
-    GenericEffect effect{host.handle(), kDefinitionPath};
 };
 
 class HostPixelsTest : public GenericEffectTexturesTest,
@@ -141,7 +129,7 @@ TEST_P(HostPixelsTest, AreCopiedIntoAnArrayAndRefreshedOnRequest) {
     EXPECT_TRUE(shows(entry->texture, 5, 3, secondPicture));
     EXPECT_EQ(cpuBackEnd().liveObjects().total(), 2);
 
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     effect.cleanupTextures();
     EXPECT_TRUE(log.hasLine("[DEBUG] Freed cudaArray for 'Background'"));
     EXPECT_FALSE(effect.textureCacheEntry("Background").has_value());
@@ -168,7 +156,7 @@ TEST_F(GenericEffectTexturesTest, BackEndPixelsAreReadInPlace) {
     image.fill(secondPicture);
     EXPECT_TRUE(shows(entry->texture, 5, 3, secondPicture)) << "the host's buffer itself";
 
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     ASSERT_TRUE(effect.updateTextureData("Background", image.pixels(), image.pitch()));
     EXPECT_TRUE(
         log.hasLine("[DEBUG] ✅ Zero-copy pitch2D texture view updated (no copy performed!)"));
@@ -216,7 +204,7 @@ TEST_F(GenericEffectTexturesTest, IsRemadeForANewPointerOrSize) {
 }
 
 TEST_F(GenericEffectTexturesTest, RefreshingAnInputWithoutATextureFails) {
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     const std::vector<Float4> pixels(4);
     EXPECT_FALSE(effect.updateTextureData("Nowhere", &pixels[0].x, 16));
     EXPECT_TRUE(log.hasLine("[ERROR] No cached texture found for Nowhere"));
@@ -225,11 +213,11 @@ TEST_F(GenericEffectTexturesTest, RefreshingAnInputWithoutATextureFails) {
 // The three 1 x 1 defaults read as their colour wherever they are sampled.
 TEST_F(GenericEffectTexturesTest, DefaultTexturesStandInForUnconnectedInputs) {
     {
-        const LogSince log(kEffectName);
+        const LogSince log(kProbeEffectName);
         EXPECT_EQ(effect.getDefaultTexture(2), 0u);
         EXPECT_TRUE(log.hasLine("[ERROR] Default textures not created yet"));
     }
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     ASSERT_TRUE(effect.createDefaultTextures(1920, 1080));
     EXPECT_TRUE(log.hasLine("[DEBUG] Creating default textures (1920x1080)"));
     EXPECT_EQ(cpuBackEnd().liveObjects().arrays, 3);
@@ -267,7 +255,7 @@ TEST(GenericEffectTexturesLifetimeTest, TheInstanceReleasesItsTextures) {
     EffectInstanceHarness host;
     PitchedPixels image(3, 3, Layout::Packed);
     {
-        GenericEffect effect(host.handle(), kDefinitionPath);
+        GenericEffect effect(host.handle(), kProbeDefinitionPath);
         ASSERT_TRUE(effect.createDefaultTextures(3, 3));
         ASSERT_TRUE(effect.createTexture("Background", 3, 3, image.firstRow(),
                                          static_cast<int>(image.pitch())));
@@ -296,7 +284,7 @@ TEST_P(TextureFaultTest, HostPixelsLeaveNothingBehind) {
     image.fill(firstPicture);
     const int pitch = static_cast<int>(image.pitch());
     ASSERT_TRUE(effect.createTexture("Background", 4, 2, image.firstRow(), pitch));
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     {
         ScopedCreationFault fault(GetParam().n);
         EXPECT_FALSE(effect.createTexture("Background", 4, 2, image.firstRow(), pitch));
@@ -318,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(EachCreation, TextureFaultTest,
 TEST_F(GenericEffectTexturesTest, AFailedZeroCopyTextureFallsBackToACopy) {
     BackEndPixels image(4, 2, 16);
     image.fill(firstPicture);
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     {
         ScopedCreationFault fault(1);
         ASSERT_TRUE(effect.createTexture("Background", 4, 2, image.pixels(), image.pitch()));
@@ -339,7 +327,7 @@ TEST_F(GenericEffectTexturesTest, AFailedZeroCopyRefreshLeavesNoTexture) {
     BackEndPixels image(4, 2, 0);
     image.fill(firstPicture);
     ASSERT_TRUE(effect.createTexture("Background", 4, 2, image.pixels(), image.pitch()));
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     {
         ScopedCreationFault fault(1);
         EXPECT_FALSE(effect.updateTextureData("Background", image.pixels(), image.pitch()));
@@ -358,7 +346,7 @@ class DefaultTextureFaultTest : public GenericEffectTexturesTest,
                                 public testing::WithParamInterface<Fault> {};
 
 TEST_P(DefaultTextureFaultTest, LeavesNoDefaultBehindAndTheNextCallMakesThem) {
-    const LogSince log(kEffectName);
+    const LogSince log(kProbeEffectName);
     {
         ScopedCreationFault fault(GetParam().n);
         EXPECT_FALSE(effect.createDefaultTextures(4, 4));
@@ -394,12 +382,12 @@ TEST(GenericEffectNoResourcesTest, ADefinitionWithoutResourcesLoadsAtOnce) {
     TempDir home;
     ScopedHome scopedHome(home.path());
     EffectInstanceHarness host;
-    GenericEffect effect(host.handle(), kDefinitionPath);
-    const LogSince log(kEffectName);
+    GenericEffect effect(host.handle(), kProbeDefinitionPath);
+    const LogSince log(kProbeEffectName);
     EXPECT_TRUE(effect.loadBundledResources(nullptr, nullptr));
     EXPECT_TRUE(log.hasLine("[DEBUG] No bundled resources to load"));
     EXPECT_TRUE(effect.bundledResources().empty());
-    const LogSince again(kEffectName);
+    const LogSince again(kProbeEffectName);
     EXPECT_TRUE(effect.loadBundledResources(nullptr, nullptr));
     EXPECT_EQ(again.text(), "") << "loaded once";
 }

@@ -20,20 +20,28 @@ bool counts(const LiveObjects& live, int buffers, int arrays, int textures, int 
            live.surfaces == surfaces;
 }
 
-TEST(CpuDeviceObjectsTest, CountsTheObjectsAliveOfEachKind) {
+// One object of each kind: a buffer, an array made for surfaces, and a
+// texture and a surface over the array.
+class CpuDeviceObjectsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(device.malloc(&buffer, 100), gpu::kSuccess);
+        ASSERT_EQ(device.mallocArray(&array, 3, 2, true), gpu::kSuccess);
+        ASSERT_EQ(device.createTextureObject(&texture, gpu::ResourceDesc::ofArray(array),
+                                             gpu::TextureDesc()),
+                  gpu::kSuccess);
+        ASSERT_EQ(device.createSurfaceObject(&surface, array), gpu::kSuccess);
+    }
+
     gpu::cpu::CpuDevice& device = cpuBackEnd();
     void* buffer = nullptr;
     gpu::Array array = nullptr;
     gpu::TextureObject texture = 0;
     gpu::SurfaceObject surface = 0;
-    ASSERT_EQ(device.malloc(&buffer, 100), gpu::kSuccess);
-    ASSERT_EQ(device.mallocArray(&array, 3, 2, true), gpu::kSuccess);
-    ASSERT_EQ(
-        device.createTextureObject(&texture, gpu::ResourceDesc::ofArray(array), gpu::TextureDesc()),
-        gpu::kSuccess);
-    ASSERT_EQ(device.createSurfaceObject(&surface, array), gpu::kSuccess);
-    EXPECT_TRUE(counts(device.liveObjects(), 1, 1, 1, 1));
+};
 
+TEST_F(CpuDeviceObjectsTest, CountsTheObjectsAliveOfEachKind) {
+    EXPECT_TRUE(counts(device.liveObjects(), 1, 1, 1, 1));
     EXPECT_EQ(device.destroySurfaceObject(surface), gpu::kSuccess);
     EXPECT_EQ(device.destroyTextureObject(texture), gpu::kSuccess);
     EXPECT_TRUE(counts(device.liveObjects(), 1, 1, 0, 0));
@@ -44,18 +52,7 @@ TEST(CpuDeviceObjectsTest, CountsTheObjectsAliveOfEachKind) {
 
 // Releasing an object twice, or one the back-end never issued, is an error
 // left as the last error; releasing null is not.
-TEST(CpuDeviceObjectsTest, ReleasesOnlyWhatItIssuedAndOnlyOnce) {
-    gpu::cpu::CpuDevice& device = cpuBackEnd();
-    void* buffer = nullptr;
-    gpu::Array array = nullptr;
-    gpu::TextureObject texture = 0;
-    gpu::SurfaceObject surface = 0;
-    ASSERT_EQ(device.malloc(&buffer, 16), gpu::kSuccess);
-    ASSERT_EQ(device.mallocArray(&array, 1, 1, true), gpu::kSuccess);
-    ASSERT_EQ(
-        device.createTextureObject(&texture, gpu::ResourceDesc::ofArray(array), gpu::TextureDesc()),
-        gpu::kSuccess);
-    ASSERT_EQ(device.createSurfaceObject(&surface, array), gpu::kSuccess);
+TEST_F(CpuDeviceObjectsTest, ReleasesOnlyWhatItIssuedAndOnlyOnce) {
     ASSERT_EQ(device.destroySurfaceObject(surface), gpu::kSuccess);
     ASSERT_EQ(device.destroyTextureObject(texture), gpu::kSuccess);
     ASSERT_EQ(device.freeArray(array), gpu::kSuccess);
@@ -78,7 +75,7 @@ TEST(CpuDeviceObjectsTest, ReleasesOnlyWhatItIssuedAndOnlyOnce) {
 
 // Textures need an array of the back-end or pitched memory that can hold
 // the image; surfaces need an array made for surface access.
-TEST(CpuDeviceObjectsTest, RefusesObjectsOverWhatCannotBackThem) {
+TEST(CpuDeviceRefusalTest, RefusesObjectsOverWhatCannotBackThem) {
     gpu::cpu::CpuDevice& device = cpuBackEnd();
     gpu::Array plain = nullptr;
     ASSERT_EQ(device.mallocArray(&plain, 2, 2, false), gpu::kSuccess);

@@ -24,10 +24,6 @@ using Region = RenderBufferManagerCUDA::FrameRegion;
 constexpr int kWidth = 21;
 constexpr int kHeight = 18;
 
-gpu::Stream cpuStream() {
-    return gpu::Stream{&cpuBackEnd(), nullptr};
-}
-
 Float4 effectPixel(int x, int y) {
     return Float4{0.8f, 0.4f + 0.01f * static_cast<float>(x), 0.2f,
                   0.6f + 0.01f * static_cast<float>(y)};

@@ -23,10 +23,6 @@ using gpu::Float4;
 
 constexpr int kTexelBytes = static_cast<int>(sizeof(Float4));
 
-gpu::Stream cpuStream() {
-    return gpu::Stream{&cpuBackEnd(), nullptr};
-}
-
 // Counts the calls of every thread of the grid, in bounds or not.
 struct CountThreads {
     static void pixel(int x, int y, std::atomic<int>* counts, int gridWidth) {

@@ -21,10 +21,6 @@ using Region = RenderBufferManagerCUDA::FrameRegion;
 constexpr int kWidth = 24;
 constexpr int kHeight = 10;
 
-gpu::Stream cpuStream() {
-    return gpu::Stream{&cpuBackEnd(), nullptr};
-}
-
 // The n-th creation of an operation and what its failure says.
 struct Fault {
     int n;

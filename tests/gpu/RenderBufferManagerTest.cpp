@@ -25,10 +25,6 @@ using Region = RenderBufferManagerCUDA::FrameRegion;
 constexpr int kWidth = 19;
 constexpr int kHeight = 17;
 
-gpu::Stream cpuStream() {
-    return gpu::Stream{&cpuBackEnd(), nullptr};
-}
-
 // One pass of a chain, as the processor runs them: each pixel becomes one
 // more than what the previous pass left there (read through its texture),
 // or 1 on the first pass, with the pass index and its coordinates beside

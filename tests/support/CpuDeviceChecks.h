@@ -11,6 +11,11 @@ inline gpu::cpu::CpuDevice& cpuBackEnd() {
     return gpu::cpu::CpuDevice::instance();
 }
 
+// Work queued on the CPU back-end (done when a call returns).
+inline gpu::Stream cpuStream() {
+    return gpu::Stream{&cpuBackEnd(), nullptr};
+}
+
 // Passes when the back-end holds no object of any kind; otherwise names
 // what is left.
 inline testing::AssertionResult noLiveObjects() {
