@@ -185,4 +185,13 @@ TEST_F(FinalProcessingSourceTest, AtBlendOneTheSourceIsNotRead) {
     EXPECT_EQ(cpuBackEnd().free(tooSmall), gpu::kSuccess);
 }
 
+// A failure before final processing was reported by whoever met it; it
+// does not fail the blend.
+TEST_F(FinalProcessingSourceTest, AnEarlierFailureDoesNotFailTheBlend) {
+    gpu::Array none = nullptr;
+    ASSERT_EQ(cpuBackEnd().mallocArray(&none, 0, 0, false), gpu::kErrorInvalidValue);
+    ASSERT_TRUE(process(0.25f, true, Region::whole(kWidth, kHeight)));
+    EXPECT_TRUE(near(output.at(5, 6), expectedPixel(5, 6, 0.25f, true), 5, 6));
+}
+
 }  // namespace
