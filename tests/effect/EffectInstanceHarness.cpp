@@ -105,8 +105,7 @@ bool EffectInstanceHarness::secret(const std::string& name) const {
     return param(name).properties().getInt(kOfxParamPropSecret) != 0;
 }
 
-ofxhost::RgbaImage EffectInstanceHarness::render(OFX::ImageEffect& effect,
-                                                 const ofxhost::RgbaImage& source) {
+void EffectInstanceHarness::render(OFX::ImageEffect& effect, const ofxhost::RgbaImage& source) {
     ofxhost::ClipImages images(source, ofxhost::RowLayout::Packed, nullptr);
     // The clips deliver images only while bound, as during a host's render.
     struct Binding {
@@ -124,5 +123,4 @@ ofxhost::RgbaImage EffectInstanceHarness::render(OFX::ImageEffect& effect,
     OFX::RenderArguments args;
     args.renderWindow = OfxRectI{0, 0, source.width(), source.height()};
     effect.render(args);
-    return images.output();
 }

@@ -37,9 +37,8 @@ class EffectInstanceHarness {
     // Renders the frame at time 0 through `effect`, the plug-in side of
     // this instance, as a host without a GPU path does: every input clip
     // hands over `source` and the output clip an image of its size, in host
-    // memory with packed rows. Returns the output; throws what the render
-    // throws.
-    ofxhost::RgbaImage render(OFX::ImageEffect& effect, const ofxhost::RgbaImage& source);
+    // memory with packed rows. Throws what the render throws.
+    void render(OFX::ImageEffect& effect, const ofxhost::RgbaImage& source);
 
   private:
     ofxhost::Param& param(const std::string& name) const;
