@@ -1,7 +1,9 @@
-# ofxfw_add_effect_definition(<name> <xml> [ALLOW_WARNINGS] [KERNELS <stem>...])
+# ofxfw_add_effect_definition(<name> <xml> [ALLOW_WARNINGS] [KERNELS <stem>...]
+#                             [RESOURCES <file.exr>...])
 # The effect's own parts as the object library <name>_definition: its
 # definition text (EMBEDDED_XML), the EXR files of the resources/ folder
-# beside the definition (the embedded-resource table), and its kernels. Each
+# beside the definition and those given as RESOURCES (files made at build
+# time, say) as the embedded-resource table, and its kernels. Each
 # kernel stem S has its launcher call_S_kernel_Pass in S_bridge.cu beside the
 # definition; the kernel registry lists them.
 #
@@ -10,7 +12,7 @@
 # any warning of `ofxdef check`, unless ALLOW_WARNINGS is given (definitions
 # that test what the plug-in does with faulty input).
 function(ofxfw_add_effect_definition name xml)
-    cmake_parse_arguments(PARSE_ARGV 2 ARG "ALLOW_WARNINGS" "" "KERNELS")
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "ALLOW_WARNINGS" "" "KERNELS;RESOURCES")
     get_filename_component(effect_dir "${xml}" DIRECTORY)
     set(strict --strict)
     if(ARG_ALLOW_WARNINGS)
@@ -32,6 +34,7 @@ function(ofxfw_add_effect_definition name xml)
 
     file(GLOB resource_files CONFIGURE_DEPENDS "${effect_dir}/resources/*.exr")
     list(SORT resource_files)
+    list(APPEND resource_files ${ARG_RESOURCES})
     set(resources "${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.cpp")
     add_custom_command(
         OUTPUT "${resources}"

@@ -28,6 +28,8 @@ bool withinLimits(const unsigned char* bytes, std::size_t size, std::string& err
     InitEXRHeader(&header);
     const char* message = nullptr;
     if (ParseEXRHeaderFromMemory(&header, &version, bytes, size, &message) != TINYEXR_SUCCESS) {
+        // A header that fails late has been partly filled in.
+        FreeEXRHeader(&header);
         error = takeError(message);
         return false;
     }

@@ -6,7 +6,8 @@
 #include <string>
 
 // An OpenEXR image decoded to interleaved RGBA 32-bit float, rows in file
-// order; images of fewer channels are widened (grey to RGB, alpha 1).
+// order. RGB without alpha gets alpha 1; a single channel fills all four
+// components, alpha included.
 struct ExrImage {
     struct Free {
         void operator()(float* pixels) const { std::free(pixels); }

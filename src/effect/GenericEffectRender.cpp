@@ -14,6 +14,7 @@
 #include "effect/GenericEffect.h"
 #include "gpu/Devices.h"
 #include "gpu/GenericProcessor.h"
+#include "gpu/GpuErrors.h"
 #include "ofx/support/BitDepthEnum.h"
 #include "ofx/support/PixelComponentEnum.h"
 #include "ofx/support/SuiteError.h"
@@ -60,21 +61,6 @@ const char* platformName(const OFX::RenderArguments& args) {
         return "opencl";
     }
     return "cuda";
-}
-
-// Render time x 24, truncated toward zero, saturated for absurd times.
-std::int32_t timeTickOf(double time) {
-    const double ticks = std::trunc(time * 24.0);
-    if (std::isnan(ticks)) {
-        return 0;
-    }
-    if (ticks <= std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (ticks >= std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(ticks);
 }
 
 int imageWidth(const OFX::Image& image) {
@@ -457,10 +443,8 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
                      pipelineCount, (pipelineCount + 1) * frameMB);
     void* made = nullptr;
     gpu::Error error = device.malloc(&made, bytes);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error,
-                         "Phase 3a.2: Failed to allocate effectOutput CUDA buffer: %s",
-                         device.getErrorString(error));
+    if (!gpu::succeeded(device, error,
+                        "Phase 3a.2: Failed to allocate effectOutput CUDA buffer: %s")) {
         throw std::runtime_error("Failed to allocate effectOutput CUDA buffer");
     }
     _effectOutputBuffer = static_cast<float*>(made);
@@ -468,10 +452,9 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
                      frameMB);
     for (int p = 0; p < pipelineCount; ++p) {
         error = device.malloc(&made, bytes);
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error,
-                             "Phase 3a.2: Failed to allocate pipelineOutput[%d] CUDA buffer: %s", p,
-                             device.getErrorString(error));
+        if (!gpu::succeeded(device, error,
+                            "Phase 3a.2: Failed to allocate pipelineOutput[%d] CUDA buffer: %s",
+                            p)) {
             releaseFeedbackBuffers();
             throw std::runtime_error("Failed to allocate pipeline CUDA buffer");
         }
@@ -486,10 +469,8 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
     error = device.createTextureObject(
         &_effectOutputTexture,
         gpu::ResourceDesc::ofPitch2D(_effectOutputBuffer, pitch, width, height), sampling);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error,
-                         "Failed to create cached effectOutput pitch2D texture: %s",
-                         device.getErrorString(error));
+    if (!gpu::succeeded(device, error,
+                        "Failed to create cached effectOutput pitch2D texture: %s")) {
         _effectOutputTexture = 0;
     }
     int madeTextures = _effectOutputTexture != 0 ? 1 : 0;
@@ -498,10 +479,8 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
         error = device.createTextureObject(
             &texture, gpu::ResourceDesc::ofPitch2D(_pipelineOutputBuffers[p], pitch, width, height),
             sampling);
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error,
-                             "Failed to create cached pipelineOutput_%zu pitch2D texture: %s", p,
-                             device.getErrorString(error));
+        if (!gpu::succeeded(device, error,
+                            "Failed to create cached pipelineOutput_%zu pitch2D texture: %s", p)) {
             texture = 0;
         }
         madeTextures += texture != 0 ? 1 : 0;
@@ -611,16 +590,12 @@ void GenericEffect::copyPipelineToEffectOutput(int index, void*, const gpu::Stre
     gpu::Error error = device.memcpyAsync(_effectOutputBuffer,
                                           _pipelineOutputBuffers[static_cast<std::size_t>(index)],
                                           bytes, gpu::CopyKind::DeviceToDevice, stream.native);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error,
-                         "CUDA feedback copy failed (pipeline %d → effectOutput): %s", index,
-                         device.getErrorString(error));
+    if (!gpu::succeeded(device, error, "CUDA feedback copy failed (pipeline %d → effectOutput): %s",
+                        index)) {
         return;
     }
     error = device.streamSynchronize(stream.native);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error, "CUDA stream sync after feedback copy failed: %s",
-                         device.getErrorString(error));
+    if (!gpu::succeeded(device, error, "CUDA stream sync after feedback copy failed: %s")) {
         return;
     }
     log().logMessage(LogLevel::Error,
@@ -642,9 +617,7 @@ void GenericEffect::copyOutputToEffectOutput(const float* output, int rowBytes,
     if (error == gpu::kSuccess) {
         error = device.streamSynchronize(stream.native);
     }
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error, "CUDA feedback copy failed (output → effectOutput): %s",
-                         device.getErrorString(error));
+    if (!gpu::succeeded(device, error, "CUDA feedback copy failed (output → effectOutput): %s")) {
         return;
     }
     log().logMessage(

@@ -7,6 +7,7 @@
 #include "effect/EmbeddedResources.h"
 #include "effect/ExrDecoder.h"
 #include "effect/GenericEffect.h"
+#include "gpu/GpuErrors.h"
 #include "util/Logger.h"
 
 namespace {
@@ -94,9 +95,8 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         entry.wrapMode = wrapModeOf(resource.wrap);
 
         gpu::Error status = device.mallocArray(&entry.array, image.width, image.height, false);
-        if (status != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "Failed to allocate CUDA array for '%s': %s",
-                             resource.name.c_str(), device.getErrorString(status));
+        if (!gpu::succeeded(device, status, "Failed to allocate CUDA array for '%s': %s",
+                            resource.name.c_str())) {
             continue;
         }
         const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(gpu::Float4);
@@ -106,9 +106,8 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         if (status == gpu::kSuccess) {
             status = device.streamSynchronize(nullptr);
         }
-        if (status != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "Failed to copy data to CUDA array for '%s': %s",
-                             resource.name.c_str(), device.getErrorString(status));
+        if (!gpu::succeeded(device, status, "Failed to copy data to CUDA array for '%s': %s",
+                            resource.name.c_str())) {
             device.freeArray(entry.array);
             continue;
         }
@@ -119,9 +118,8 @@ bool GenericEffect::loadBundledResources(void*, void*) {
             entry.samplerMode == 1 ? gpu::FilterMode::Point : gpu::FilterMode::Linear;
         status = device.createTextureObject(&entry.texture, gpu::ResourceDesc::ofArray(entry.array),
                                             sampling);
-        if (status != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "Failed to create CUDA texture object for '%s': %s",
-                             resource.name.c_str(), device.getErrorString(status));
+        if (!gpu::succeeded(device, status, "Failed to create CUDA texture object for '%s': %s",
+                            resource.name.c_str())) {
             device.freeArray(entry.array);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "effect/GenericEffect.h"
+#include "gpu/GpuErrors.h"
 #include "util/Logger.h"
 
 namespace {
@@ -63,19 +64,12 @@ void GenericEffect::releaseTextureLocked(TextureCache& entry) {
         return;
     }
     if (entry.texture != 0) {
-        const gpu::Error error = _device->destroyTextureObject(entry.texture);
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "cudaDestroyTextureObject failed: %s",
-                             _device->getErrorString(error));
-        }
+        gpu::succeeded(*_device, _device->destroyTextureObject(entry.texture),
+                       "cudaDestroyTextureObject failed: %s");
         entry.texture = 0;
     }
     if (!entry.isZeroCopy && entry.array != nullptr) {
-        const gpu::Error error = _device->freeArray(entry.array);
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "cudaFreeArray failed: %s",
-                             _device->getErrorString(error));
-        }
+        gpu::succeeded(*_device, _device->freeArray(entry.array), "cudaFreeArray failed: %s");
         entry.array = nullptr;
     }
 }
@@ -113,15 +107,12 @@ bool GenericEffect::makeTextureLocked(const std::string& name, int width, int he
                      name.c_str(), deviceMemory ? "device" : "host");
     gpu::Array array = nullptr;
     gpu::Error error = device.mallocArray(&array, width, height, false);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error, "cudaMallocArray failed: %s",
-                         device.getErrorString(error));
+    if (!gpu::succeeded(device, error, "cudaMallocArray failed: %s")) {
         return false;
     }
     error = copyIntoArray(device, array, pixels, rowBytes, width, height, deviceMemory);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error, "cudaMemcpy2DToArray failed (%s): %s",
-                         directionName(deviceMemory), device.getErrorString(error));
+    if (!gpu::succeeded(device, error, "cudaMemcpy2DToArray failed (%s): %s",
+                        directionName(deviceMemory))) {
         device.freeArray(array);
         return false;
     }
@@ -129,9 +120,7 @@ bool GenericEffect::makeTextureLocked(const std::string& name, int width, int he
                      width * height * static_cast<int>(kTexelBytes), directionName(deviceMemory));
     gpu::TextureObject texture = 0;
     error = device.createTextureObject(&texture, gpu::ResourceDesc::ofArray(array), sampling);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error, "cudaCreateTextureObject failed: %s",
-                         device.getErrorString(error));
+    if (!gpu::succeeded(device, error, "cudaCreateTextureObject failed: %s")) {
         device.freeArray(array);
         return false;
     }
@@ -198,9 +187,7 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
         const gpu::Error error = device.createTextureObject(
             &texture, gpu::ResourceDesc::ofPitch2D(pixels, rowBytes, entry.width, entry.height),
             gpu::TextureDesc());
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "cudaCreateTextureObject (pitch2D update) failed: %s",
-                             device.getErrorString(error));
+        if (!gpu::succeeded(device, error, "cudaCreateTextureObject (pitch2D update) failed: %s")) {
             return false;
         }
         entry.texture = texture;
@@ -216,9 +203,8 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
                      name.c_str(), deviceMemory ? "device" : "host");
     const gpu::Error error = copyIntoArray(device, entry.array, pixels, rowBytes, entry.width,
                                            entry.height, deviceMemory);
-    if (error != gpu::kSuccess) {
-        log().logMessage(LogLevel::Error, "cudaMemcpy2DToArray failed (%s): %s",
-                         directionName(deviceMemory), device.getErrorString(error));
+    if (!gpu::succeeded(device, error, "cudaMemcpy2DToArray failed (%s): %s",
+                        directionName(deviceMemory))) {
         return false;
     }
     log().logMessage(LogLevel::Debug, "✅ cudaArray texture updated (copied %d bytes using %s)",
@@ -290,25 +276,19 @@ bool GenericEffect::createDefaultTextures(int width, int height) {
     for (const DefaultTexture& made : defaults) {
         gpu::Array array = nullptr;
         gpu::Error error = device.mallocArray(&array, 1, 1, false);
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "Failed to allocate %s texture array: %s", made.name,
-                             device.getErrorString(error));
+        if (!gpu::succeeded(device, error, "Failed to allocate %s texture array: %s", made.name)) {
             return fail();
         }
         error =
             copyIntoArray(device, array, &made.texel.x, static_cast<int>(kTexelBytes), 1, 1, false);
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "Failed to copy %s texture data: %s", made.name,
-                             device.getErrorString(error));
+        if (!gpu::succeeded(device, error, "Failed to copy %s texture data: %s", made.name)) {
             device.freeArray(array);
             return fail();
         }
         gpu::TextureObject texture = 0;
         error = device.createTextureObject(&texture, gpu::ResourceDesc::ofArray(array),
                                            gpu::TextureDesc());
-        if (error != gpu::kSuccess) {
-            log().logMessage(LogLevel::Error, "Failed to create %s texture object: %s", made.name,
-                             device.getErrorString(error));
+        if (!gpu::succeeded(device, error, "Failed to create %s texture object: %s", made.name)) {
             device.freeArray(array);
             return fail();
         }

@@ -1,6 +1,4 @@
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <string>
 
 #include "definition/ParameterTypes.h"
@@ -14,19 +12,6 @@ namespace {
 
 Logger& log() {
     return *Logger::getInstance();
-}
-
-// A tick count (render time x 24, truncated toward zero) that saturates
-// instead of overflowing for absurd times.
-std::int32_t timeTickOf(double time) {
-    const double ticks = std::trunc(time * 24.0);
-    if (!(ticks > std::numeric_limits<std::int32_t>::min())) {
-        return std::isnan(ticks) ? 0 : std::numeric_limits<std::int32_t>::min();
-    }
-    if (ticks >= std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(ticks);
 }
 
 }  // namespace

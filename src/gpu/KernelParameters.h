@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "gpu/GpuTypes.h"
 
@@ -55,6 +57,22 @@ struct SystemParameters {
     std::int32_t reservedIndex1;
     std::int32_t reservedWords[19];
 };
+
+// The timeTick of a render time: time x 24, truncated toward zero;
+// saturated for times beyond the range of the field, 0 for NaN.
+inline std::int32_t timeTickOf(double time) {
+    const double ticks = std::trunc(time * 24.0);
+    if (std::isnan(ticks)) {
+        return 0;
+    }
+    if (ticks <= std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (ticks >= std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(ticks);
+}
 
 // Effect identification; host-side text the device never dereferences.
 struct PipelineParameters {

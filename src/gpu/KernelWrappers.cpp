@@ -43,6 +43,10 @@ void RunGenericCudaKernelPass(const gpu::Stream& stream, const SystemParameters&
                    systemParameters.totalExecutions, systemParameters.currentPass,
                    systemParameters.totalPasses);
 
+    gpu::Device& device = *stream.device;
+    // Failures before this pass were logged where they happened: only the
+    // pass's own error may be reported for it.
+    static_cast<void>(device.getLastError());
     const auto launchStart = std::chrono::steady_clock::now();
     try {
         launcher(stream, systemParameters, pipelineParameters, sourceConnections,
@@ -58,7 +62,6 @@ void RunGenericCudaKernelPass(const gpu::Stream& stream, const SystemParameters&
     log.logMessage(LogLevel::Error, "[TIMING] Kernel launch+exec: %lld μs",
                    microsecondsSince(launchStart));
 
-    gpu::Device& device = *stream.device;
     const gpu::Error launchError = device.getLastError();
     if (launchError != gpu::kSuccess) {
         log.logMessage(LogLevel::Error, "❌ CUDA kernel LAUNCH error (pass %d): %s",

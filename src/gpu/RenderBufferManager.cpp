@@ -77,9 +77,15 @@ bool RenderBufferManager::initializeCUDA(int width, int height, const gpu::Strea
         return true;
     }
     if (_initialized) {
-        log().logMessage(LogLevel::Debug,
-                         "RenderBufferManager: Dimensions changed (%dx%d→%dx%d) - reallocating",
-                         _width, _height, width, height);
+        if (stream.device != _device) {
+            log().logMessage(LogLevel::Debug,
+                             "RenderBufferManager: Back-end changed (%s→%s) - reallocating",
+                             _device->name(), stream.device->name());
+        } else {
+            log().logMessage(LogLevel::Debug,
+                             "RenderBufferManager: Dimensions changed (%dx%d→%dx%d) - reallocating",
+                             _width, _height, width, height);
+        }
         cleanup();
     }
 

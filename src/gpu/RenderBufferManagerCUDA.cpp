@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "gpu/GpuErrors.h"
 #include "gpu/final_processing.h"
 #include "util/Logger.h"
 
@@ -35,15 +36,6 @@ class Rollback {
     std::vector<std::function<void()>> _steps;
 };
 
-// Logs `message` with the error text when `error` is one.
-bool succeeded(gpu::Device& device, gpu::Error error, const char* message) {
-    if (error == gpu::kSuccess) {
-        return true;
-    }
-    log().logMessage(LogLevel::Error, message, device.getErrorString(error));
-    return false;
-}
-
 }  // namespace
 
 bool initialize(PingPongBuffers& buffers, const gpu::Stream& stream, int width, int height,
@@ -55,13 +47,13 @@ bool initialize(PingPongBuffers& buffers, const gpu::Stream& stream, int width, 
     Rollback rollback;
 
     void* bufferA = nullptr;
-    if (!succeeded(device, device.malloc(&bufferA, bytes), "Failed to allocate bufferA: %s")) {
+    if (!gpu::succeeded(device, device.malloc(&bufferA, bytes), "Failed to allocate bufferA: %s")) {
         return false;
     }
     made.bufferA = static_cast<float*>(bufferA);
     rollback.add([&] { device.free(made.bufferA); });
     void* bufferB = nullptr;
-    if (!succeeded(device, device.malloc(&bufferB, bytes), "Failed to allocate bufferB: %s")) {
+    if (!gpu::succeeded(device, device.malloc(&bufferB, bytes), "Failed to allocate bufferB: %s")) {
         return false;
     }
     made.bufferB = static_cast<float*>(bufferB);
@@ -71,40 +63,40 @@ bool initialize(PingPongBuffers& buffers, const gpu::Stream& stream, int width, 
                      "MB total)",
                      static_cast<double>(bytes) / kMiB, 2.0 * static_cast<double>(bytes) / kMiB);
 
-    if (!succeeded(device, device.mallocArray(&made.arrayA, width, height, true),
-                   "Failed to allocate CUDA array A: %s")) {
+    if (!gpu::succeeded(device, device.mallocArray(&made.arrayA, width, height, true),
+                        "Failed to allocate CUDA array A: %s")) {
         return false;
     }
     rollback.add([&] { device.freeArray(made.arrayA); });
-    if (!succeeded(device, device.mallocArray(&made.arrayB, width, height, true),
-                   "Failed to allocate CUDA array B: %s")) {
+    if (!gpu::succeeded(device, device.mallocArray(&made.arrayB, width, height, true),
+                        "Failed to allocate CUDA array B: %s")) {
         return false;
     }
     rollback.add([&] { device.freeArray(made.arrayB); });
 
     const gpu::TextureDesc sampling;
-    if (!succeeded(device,
-                   device.createTextureObject(&made.textureA,
-                                              gpu::ResourceDesc::ofArray(made.arrayA), sampling),
-                   "Failed to create texture object A: %s")) {
+    if (!gpu::succeeded(device,
+                        device.createTextureObject(
+                            &made.textureA, gpu::ResourceDesc::ofArray(made.arrayA), sampling),
+                        "Failed to create texture object A: %s")) {
         return false;
     }
     rollback.add([&] { device.destroyTextureObject(made.textureA); });
-    if (!succeeded(device,
-                   device.createTextureObject(&made.textureB,
-                                              gpu::ResourceDesc::ofArray(made.arrayB), sampling),
-                   "Failed to create texture object B: %s")) {
+    if (!gpu::succeeded(device,
+                        device.createTextureObject(
+                            &made.textureB, gpu::ResourceDesc::ofArray(made.arrayB), sampling),
+                        "Failed to create texture object B: %s")) {
         return false;
     }
     rollback.add([&] { device.destroyTextureObject(made.textureB); });
-    if (!succeeded(
+    if (!gpu::succeeded(
             device,
             device.createSurfaceObject(&made.surfaceA, gpu::ResourceDesc::ofArray(made.arrayA)),
             "Failed to create surface object A: %s")) {
         return false;
     }
     rollback.add([&] { device.destroySurfaceObject(made.surfaceA); });
-    if (!succeeded(
+    if (!gpu::succeeded(
             device,
             device.createSurfaceObject(&made.surfaceB, gpu::ResourceDesc::ofArray(made.arrayB)),
             "Failed to create surface object B: %s")) {
@@ -139,11 +131,11 @@ gpu::Error copyRegionFromArray(const gpu::Stream& stream, gpu::Array array, floa
 bool copyArrayToBuffer(const gpu::Stream& stream, gpu::Array array, float* destination,
                        const FrameRegion& region, std::ptrdiff_t destinationPitch) {
     gpu::Device& device = *stream.device;
-    return succeeded(device,
-                     copyRegionFromArray(stream, array, destination, region, destinationPitch),
-                     "cudaMemcpy2DFromArray failed: %s") &&
-           succeeded(device, device.streamSynchronize(stream.native),
-                     "cudaStreamSynchronize after array→buffer copy failed: %s");
+    return gpu::succeeded(device,
+                          copyRegionFromArray(stream, array, destination, region, destinationPitch),
+                          "cudaMemcpy2DFromArray failed: %s") &&
+           gpu::succeeded(device, device.streamSynchronize(stream.native),
+                          "cudaStreamSynchronize after array→buffer copy failed: %s");
 }
 
 bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& params,
@@ -157,11 +149,14 @@ bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& par
         return true;
     }
     gpu::Device& device = *stream.device;
+    // An error left by earlier work must not pass for the launch's own.
+    static_cast<void>(device.getLastError());
     launchFinalProcessing(stream, outputBuffer, outputPitch, sourceBuffer, sourcePitch, written,
                           params);
-    if (!succeeded(device, device.getLastError(), "Failed to launch final processing kernel: %s") ||
-        !succeeded(device, device.streamSynchronize(stream.native),
-                   "Final processing kernel failed: %s")) {
+    if (!gpu::succeeded(device, device.getLastError(),
+                        "Failed to launch final processing kernel: %s") ||
+        !gpu::succeeded(device, device.streamSynchronize(stream.native),
+                        "Final processing kernel failed: %s")) {
         return false;
     }
     log().logMessage(LogLevel::Debug, "Final processing completed successfully");

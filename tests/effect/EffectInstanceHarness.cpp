@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ClipImages.h"
 #include "Param.h"
 #include "definition/EmbeddedXml.h"
 #include "definition/ParameterTypes.h"
@@ -41,6 +42,9 @@ EffectInstanceHarness::EffectInstanceHarness(const std::vector<std::string>& cli
     define(*_descriptor, kOfxParamTypeString, "preset_name");
     define(*_descriptor, kOfxParamTypePushButton, "save_preset");
     define(*_descriptor, kOfxParamTypePushButton, "tutorialsButton");
+    define(*_descriptor, kOfxParamTypeDouble, "Blend")
+        .properties()
+        .setDoubles(kOfxParamPropDefault, {1.0});
 
     XMLEffectDefinition definition;
     if (!definition.parseFromEmbeddedXML(EMBEDDED_XML)) {
@@ -99,4 +103,24 @@ std::vector<std::string> EffectInstanceHarness::options(const std::string& name)
 
 bool EffectInstanceHarness::secret(const std::string& name) const {
     return param(name).properties().getInt(kOfxParamPropSecret) != 0;
+}
+
+void EffectInstanceHarness::render(OFX::ImageEffect& effect, const ofxhost::RgbaImage& source) {
+    ofxhost::ClipImages images(source, ofxhost::RowLayout::Packed, nullptr);
+    // The clips deliver images only while bound, as during a host's render.
+    struct Binding {
+        ofxhost::ImageEffect& instance;
+        ~Binding() {
+            for (const auto& clip : instance.clips()) {
+                clip->setImages(nullptr);
+            }
+        }
+    } binding{*_instance};
+    for (const auto& clip : _instance->clips()) {
+        clip->setImages(&images);
+    }
+    images.beginFrame(0.0);
+    OFX::RenderArguments args;
+    args.renderWindow = OfxRectI{0, 0, source.width(), source.height()};
+    effect.render(args);
 }

@@ -6,14 +6,16 @@
 
 #include "Host.h"
 #include "ImageEffect.h"
+#include "RgbaImage.h"
 #include "ofx/api/ofx_image_effect.h"
+#include "ofx/support/ImageEffect.h"
 
 // One effect instance served in process by the headless host, for testing
 // GenericEffect directly: the host's suites are handed to the support layer,
 // and the instance has the clips given and the parameters that describe
 // declares for this test's embedded definition (its own parameters in their
-// OFX kinds, plus the preset section). Values are read and written on the
-// host side, as a user would change them.
+// OFX kinds, plus the preset section and the global blend). Values are read
+// and written on the host side, as a user would change them.
 class EffectInstanceHarness {
   public:
     explicit EffectInstanceHarness(const std::vector<std::string>& clips = {"Background", "Source",
@@ -31,6 +33,12 @@ class EffectInstanceHarness {
     void setText(const std::string& name, const std::string& value);
     std::vector<std::string> options(const std::string& name) const;
     bool secret(const std::string& name) const;
+
+    // Renders the frame at time 0 through `effect`, the plug-in side of
+    // this instance, as a host without a GPU path does: every input clip
+    // hands over `source` and the output clip an image of its size, in host
+    // memory with packed rows. Throws what the render throws.
+    void render(OFX::ImageEffect& effect, const ofxhost::RgbaImage& source);
 
   private:
     ofxhost::Param& param(const std::string& name) const;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "util/Logger.h"
 
@@ -44,6 +45,23 @@ inline std::string logText(const std::string& name) {
     out << in.rdbuf();
     return out.str();
 }
+
+// What the log of effect `name` gains from the construction of this object
+// on: the lines of the actions that follow.
+class LogSince {
+  public:
+    explicit LogSince(std::string name) : _name(std::move(name)), _start(logText(_name).size()) {}
+
+    std::string text() const { return logText(_name).substr(_start); }
+    // Whether one whole line reads `line` (level tag included).
+    bool hasLine(const std::string& line) const {
+        return ("\n" + text()).find("\n" + line + "\n") != std::string::npos;
+    }
+
+  private:
+    std::string _name;
+    std::size_t _start;
+};
 
 // Waits for a file that another process writes; false if it never comes.
 inline bool waitForFile(const std::string& path) {

@@ -13,7 +13,6 @@
 #include "PluginFixture.h"
 #include "definition/EmbeddedXml.h"
 #include "definition/XMLEffectDefinition.h"
-#include "gpu/Devices.h"
 #include "ofx/api/ofx_gpu_render.h"
 #include "ofx/support/OfxEntryPoints.h"
 #include "plugin/EffectDefinitionRegistry.h"
@@ -62,7 +61,8 @@ TEST_F(PluginDescribeTest, DescribeDeclaresTheEffect) {
     ASSERT_EQ(loadAndDescribe(effect), kOfxStatOK);
     const ofxhost::PropertySet& props = effect.properties();
     const XMLEffectDefinition& definition = referenceDefinition();
-    const char* cuda = gpu::cudaBackendCompiledIn() ? "true" : "false";
+    // CUDA is offered exactly when the build configured the CUDA back-end.
+    const char* cuda = OFXFW_TEST_WITH_CUDA ? "true" : "false";
 
     const std::vector<std::pair<const char*, json>> expected = {
         {kOfxImageEffectPropSupportedContexts,

@@ -62,17 +62,24 @@ Error CpuDevice::fail(Error error) {
 }
 
 bool CpuDevice::creationAllowed() {
-    long countdown = _failCountdown.load();
-    while (countdown > 0) {
-        if (_failCountdown.compare_exchange_weak(countdown, countdown - 1)) {
-            return countdown != 1;
-        }
+    std::lock_guard<std::mutex> lock(_faultMutex);
+    if (_failAt == 0) {
+        return true;
     }
-    return true;
+    if (_failAt > 1) {
+        --_failAt;
+        return true;
+    }
+    if (--_failCount == 0) {
+        _failAt = 0;
+    }
+    return false;
 }
 
-void CpuDevice::failNthCreation(long n) {
-    _failCountdown.store(n > 0 ? n : 0);
+void CpuDevice::failNthCreation(long n, long count) {
+    std::lock_guard<std::mutex> lock(_faultMutex);
+    _failAt = n > 0 && count > 0 ? n : 0;
+    _failCount = count;
 }
 
 Error CpuDevice::malloc(void** pointer, std::size_t bytes) {
@@ -93,12 +100,12 @@ Error CpuDevice::malloc(void** pointer, std::size_t bytes) {
     if (!block) {
         return fail(kErrorMemoryAllocation);
     }
+    // The key is taken before the block moves into the map: the order in
+    // which emplace's arguments are evaluated is unspecified.
+    const auto start = reinterpret_cast<std::uintptr_t>(block.get());
     *pointer = block.get();
-    // The key is taken before the block moves into its entry: the two
-    // arguments of one call may be evaluated in either order.
-    const auto key = reinterpret_cast<std::uintptr_t>(block.get());
     std::lock_guard<std::mutex> lock(_mutex);
-    _buffers.emplace(key, Buffer{std::move(block), bytes});
+    _buffers.emplace(start, Buffer{std::move(block), bytes});
     ++_creations;
     return kSuccess;
 }
@@ -243,17 +250,23 @@ Error CpuDevice::destroySurfaceObject(SurfaceObject surface) {
     return kSuccess;
 }
 
-bool CpuDevice::insideBuffer(const void* first, std::size_t bytes) const {
-    const auto start = reinterpret_cast<std::uintptr_t>(first);
-    auto after = _buffers.upper_bound(start);
+std::uintptr_t CpuDevice::bufferHolding(std::uintptr_t address) const {
+    const auto after = _buffers.upper_bound(address);
     if (after == _buffers.begin()) {
-        return true;
+        return 0;
     }
     const auto& [base, buffer] = *std::prev(after);
-    if (start >= base + buffer.size) {
-        return true;  // not one of ours
+    return address < base + buffer.size ? base : 0;
+}
+
+bool CpuDevice::insideBuffer(const void* first, std::size_t bytes) const {
+    if (bytes == 0) {
+        return true;
     }
-    return bytes <= base + buffer.size - start;
+    // Both ends in the same buffer, or neither in one of ours; a region that
+    // enters or leaves one of our buffers (either way) is refused.
+    const auto start = reinterpret_cast<std::uintptr_t>(first);
+    return bufferHolding(start) == bufferHolding(start + (bytes - 1));
 }
 
 bool CpuDevice::rowsInsideBuffer(const void* first, std::ptrdiff_t pitch, std::size_t rowBytes,
@@ -373,16 +386,10 @@ Error CpuDevice::pointerGetAttributes(MemoryType* type, const void* pointer) {
     if (type == nullptr) {
         return fail(kErrorInvalidValue);
     }
-    const auto address = reinterpret_cast<std::uintptr_t>(pointer);
     std::lock_guard<std::mutex> lock(_mutex);
-    auto after = _buffers.upper_bound(address);
-    *type = MemoryType::Unregistered;
-    if (after != _buffers.begin()) {
-        const auto& [base, buffer] = *std::prev(after);
-        if (address < base + buffer.size) {
-            *type = MemoryType::Device;
-        }
-    }
+    *type = bufferHolding(reinterpret_cast<std::uintptr_t>(pointer)) != 0
+                ? MemoryType::Device
+                : MemoryType::Unregistered;
     return kSuccess;
 }
 

@@ -85,9 +85,9 @@ class CpuDevice final : public Device {
     LiveObjects liveObjects() const;
     // Objects made so far, of every kind (failed creations not counted).
     long creations() const { return _creations.load(); }
-    // The n-th creation from now fails (1: the next one); 0 disarms. Each
-    // arming fails one creation.
-    void failNthCreation(long n);
+    // The n-th creation from now fails (1: the next one), and the `count` - 1
+    // creations after it; 0 disarms. Each arming fails `count` creations.
+    void failNthCreation(long n, long count = 1);
 
   private:
     // Counts a creation; false when it is the one told to fail.
@@ -102,8 +102,11 @@ class CpuDevice final : public Device {
     // caller holds `_mutex`.
     unsigned char* arrayRegion(Array array, std::size_t xOffsetBytes, std::size_t yOffset,
                                std::size_t rowBytes, std::size_t rows, std::ptrdiff_t& pitch) const;
-    // False when [first, first + bytes) starts inside one of this back-end's
-    // buffers but does not end inside it.
+    // The start of this back-end's buffer that holds `address`, or 0. The
+    // caller holds `_mutex`.
+    std::uintptr_t bufferHolding(std::uintptr_t address) const;
+    // False when [first, first + bytes) starts or ends inside one of this
+    // back-end's buffers but is not wholly inside it.
     bool insideBuffer(const void* first, std::size_t bytes) const;
     // The same for `rows` rows of `rowBytes` bytes, `pitch` bytes apart.
     bool rowsInsideBuffer(const void* first, std::ptrdiff_t pitch, std::size_t rowBytes,
@@ -122,7 +125,9 @@ class CpuDevice final : public Device {
     std::map<const DeviceArray*, std::unique_ptr<DeviceArray>> _arrays;
     std::map<TextureObject, std::unique_ptr<CpuTexture>> _textures;
     std::map<SurfaceObject, std::unique_ptr<CpuSurface>> _surfaces;
-    std::atomic<long> _failCountdown{0};
+    std::mutex _faultMutex;
+    long _failAt = 0;
+    long _failCount = 0;
     std::atomic<long> _creations{0};
     std::unique_ptr<ThreadPool> _pool;
 };

@@ -1,0 +1,111 @@
+// The decoder of bundled EXR resources, on files tinyexr writes here: RGBA,
+// RGB and one-channel images in half and float come out as RGBA floats;
+// damaged, foreign and oversized files are refused with a reason.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "effect/ExrDecoder.h"
+#include "support/TestExrImages.h"
+
+namespace {
+
+class ExrDecoderTest : public testing::TestWithParam<test_exr::Image> {};
+
+TEST_P(ExrDecoderTest, DecodesEveryPixelToRgbaFloat) {
+    const test_exr::Image& written = GetParam();
+    const std::vector<unsigned char> bytes = test_exr::encode(written);
+    ASSERT_FALSE(bytes.empty());
+    ExrImage image;
+    std::string error;
+    ASSERT_TRUE(decodeExr(bytes.data(), bytes.size(), image, error)) << error;
+    ASSERT_EQ(image.width, written.width);
+    ASSERT_EQ(image.height, written.height);
+    for (int y = 0; y < written.height; ++y) {
+        for (int x = 0; x < written.width; ++x) {
+            const float* pixel = image.rgba.get() + 4 * (y * image.width + x);
+            const std::array<float, 4> expected = test_exr::decodedPixel(written, x, y);
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_EQ(pixel[c], expected[static_cast<std::size_t>(c)])
+                    << "pixel (" << x << ", " << y << ") component " << c;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ExrDecoderTest, testing::ValuesIn(test_exr::resourceImages()),
+                         [](const testing::TestParamInfo<test_exr::Image>& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// The first byte after `attribute`'s name, type and size in an EXR header.
+std::size_t attributeValue(const std::vector<unsigned char>& bytes, const std::string& attribute) {
+    const std::string key = attribute + '\0' + "box2i" + '\0';
+    const auto found = std::search(bytes.begin(), bytes.end(), key.begin(), key.end());
+    return found == bytes.end() ? 0
+                                : static_cast<std::size_t>(found - bytes.begin()) + key.size() + 4;
+}
+
+struct RefusedFile {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* reason;  // the start of the error; empty: any reason
+};
+
+void PrintTo(const RefusedFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+std::vector<unsigned char> withDataWindowWidth(std::int32_t width) {
+    std::vector<unsigned char> bytes = test_exr::encode(test_exr::resourceImages()[0]);
+    const std::size_t window = attributeValue(bytes, "dataWindow");
+    const std::int32_t maxX = width - 1;
+    if (window != 0) {
+        std::memcpy(bytes.data() + window + 8, &maxX, sizeof(maxX));  // xMin, yMin, xMax, yMax
+    }
+    return bytes;
+}
+
+std::vector<unsigned char> text(const std::string& content) {
+    return std::vector<unsigned char>(content.begin(), content.end());
+}
+
+class RefusedExrTest : public testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedExrTest, IsRefusedWithAReason) {
+    const RefusedFile& file = GetParam();
+    ExrImage image;
+    std::string error;
+    EXPECT_FALSE(decodeExr(file.bytes.data(), file.bytes.size(), image, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.rfind(file.reason, 0), 0u) << error;
+    EXPECT_EQ(image.rgba, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedExrTest,
+    testing::Values(RefusedFile{"NotAnExr", text("P6 not an image at all"), "not an OpenEXR file"},
+                    RefusedFile{"Empty", {}, ""},
+                    RefusedFile{"PixelsCutOff", test_exr::truncated(20), ""},
+                    RefusedFile{"OffsetTableCutOff", test_exr::truncated(60), ""},
+                    RefusedFile{"HeaderCutOff", test_exr::truncated(300), ""},
+                    RefusedFile{"TooWide", withDataWindowWidth(MAX_EXR_SIDE + 1),
+                                "image size 16385x2 is outside the supported range"}),
+    [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
+
+TEST(RefusedExrTest, NoBytesAtAll) {
+    ExrImage image;
+    std::string error;
+    EXPECT_FALSE(decodeExr(nullptr, 100, image, error));
+    EXPECT_EQ(error, "no data");
+}
+
+}  // namespace
