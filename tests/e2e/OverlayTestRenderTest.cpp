@@ -236,6 +236,25 @@ TEST(OverlayTestRenderTest, WritesOnlyTheRenderWindow) {
     EXPECT_TRUE(imagesNear(expected, result.image, kTolerance));
 }
 
+// Images of a depth the effect does not take are refused with the status a
+// host understands, for each depth a host may work in.
+TEST(OverlayTestRenderTest, OtherDepthsAreRefusedAsUnsupported) {
+    const RgbaImage source = randomSource(64, 32, 2);
+    for (const char* depth : {kOfxBitDepthHalf, kOfxBitDepthByte}) {
+        ofxhost::HostOptions options;
+        options.pixelDepth = depth;
+        ofxhost::RenderRequest request;
+        request.instance.bundle = kOverlayTestBundle;
+        request.instance.options = options;
+        ofxhost::HostSession session(options);
+        std::vector<std::string> warnings;
+        const ofxhost::RenderResult result =
+            ofxhost::renderEffect(session, request, source, warnings);
+        EXPECT_EQ(result.status, kOfxStatErrUnsupported) << depth;
+        EXPECT_TRUE(result.image.empty()) << depth;
+    }
+}
+
 // Frames after the first reuse everything and still render right.
 TEST(OverlayTestRenderTest, LaterFramesRenderTheSame) {
     const RgbaImage source = randomSource(320, 200, 3);
