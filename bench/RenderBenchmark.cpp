@@ -8,6 +8,7 @@
 // timing. The last line is "ratio_hand=X ratio_floor=Y" at 1080p.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,25 @@
 namespace {
 
 constexpr float kBlend = 0.5f;
+
+// CPU time of the whole process (every thread), in milliseconds: unlike
+// wall time it hardly moves when other programs share the machine.
+double processCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto milliseconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000.0 +
+               static_cast<double>(time.tv_usec) / 1000.0;
+    };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+// Adds the process's CPU milliseconds per iteration since `start` to the
+// table.
+void reportCpu(benchmark::State& state, double start) {
+    state.counters["cpu_ms_all_threads"] =
+        (processCpuMilliseconds() - start) / static_cast<double>(state.iterations());
+}
 constexpr int kWarmUpFrames = 3;
 
 gpu::cpu::ThreadPool& pool() {
@@ -69,9 +89,11 @@ void Framework(benchmark::State& state) {
     const long creations = device.creations();
     const std::uint64_t allocations = heapAllocations();
     const Logger::WriteStatistics log = Logger::getInstance()->writeStatistics();
+    const double cpu = processCpuMilliseconds();
     for (auto _ : state) {
         state.SetIterationTime(render.renderFrame() / 1000.0);
     }
+    reportCpu(state, cpu);
     const double frames = static_cast<double>(state.iterations());
     const Logger::WriteStatistics logAfter = Logger::getInstance()->writeStatistics();
     state.counters["gpu_objects_made_per_frame"] =
@@ -87,19 +109,23 @@ void Framework(benchmark::State& state) {
 void HandWritten(benchmark::State& state) {
     const ofxhost::RgbaImage picture = source(state);
     ofxhost::RgbaImage output(picture.width(), picture.height());
+    const double cpu = processCpuMilliseconds();
     for (auto _ : state) {
         handWrittenOverlay(pool(), picture, output, kBlend);
         benchmark::DoNotOptimize(output.pixels().data());
     }
+    reportCpu(state, cpu);
 }
 
 void Floor(benchmark::State& state) {
     const ofxhost::RgbaImage picture = source(state);
     ofxhost::RgbaImage output(picture.width(), picture.height());
+    const double cpu = processCpuMilliseconds();
     for (auto _ : state) {
         parallelCopy(pool(), picture, output);
         benchmark::DoNotOptimize(output.pixels().data());
     }
+    reportCpu(state, cpu);
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {

@@ -27,6 +27,35 @@ inline LaunchGrid gridFor(int width, int height) {
                       (height + kBlockSize - 1) / kBlockSize};
 }
 
+namespace detail {
+
+// The per-pixel function for every thread of rows [first, end) of a grid
+// `width` threads wide, built twice: for CPUs with AVX2 and FMA, where a
+// kernel's fused multiply-adds are single instructions instead of library
+// calls (the results are the same: both round once), and for any x86-64.
+// Both take the whole kernel inline (flatten), so the FMA build covers it.
+template <class Kernel, class... Arguments>
+__attribute__((target("avx2,fma"), flatten)) void pixelRowsWithFma(int first, int end, int width,
+                                                                   const Arguments&... arguments) {
+    for (int y = first; y < end; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Kernel::pixel(x, y, arguments...);
+        }
+    }
+}
+
+template <class Kernel, class... Arguments>
+__attribute__((flatten)) void pixelRows(int first, int end, int width,
+                                        const Arguments&... arguments) {
+    for (int y = first; y < end; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Kernel::pixel(x, y, arguments...);
+        }
+    }
+}
+
+}  // namespace detail
+
 #if defined(__CUDACC__)
 template <class Kernel, class... Arguments>
 __global__ void kernelEntry(Arguments... arguments) {
@@ -54,14 +83,16 @@ void launchKernel(const Stream& stream, LaunchGrid grid, const Arguments&... arg
         return;
     }
     const int width = grid.blocksX * kBlockSize;
-    static_cast<cpu::CpuDevice*>(stream.device)
-        ->launch(grid.blocksY * kBlockSize, [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    Kernel::pixel(x, y, arguments...);
-                }
-            }
+    auto* device = static_cast<cpu::CpuDevice*>(stream.device);
+    if (device->hasFma()) {
+        device->launch(grid.blocksY * kBlockSize, [&](int first, int end) {
+            detail::pixelRowsWithFma<Kernel>(first, end, width, arguments...);
         });
+    } else {
+        device->launch(grid.blocksY * kBlockSize, [&](int first, int end) {
+            detail::pixelRows<Kernel>(first, end, width, arguments...);
+        });
+    }
 }
 
 }  // namespace gpu

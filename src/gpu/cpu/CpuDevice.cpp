@@ -52,7 +52,8 @@ CpuDevice& CpuDevice::instance() {
 }
 
 CpuDevice::CpuDevice()
-    : _pool(std::make_unique<ThreadPool>(std::max(1u, std::thread::hardware_concurrency()))) {}
+    : _pool(std::make_unique<ThreadPool>(std::max(1u, std::thread::hardware_concurrency()))),
+      _hasFma(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {}
 
 CpuDevice::~CpuDevice() = default;
 

@@ -81,6 +81,8 @@ class CpuDevice final : public Device {
     // launch fail with kErrorIllegalAddress (also left as the last error).
     Error launch(int height, const std::function<void(int first, int end)>& rows);
     unsigned threadCount() const;
+    // Whether this CPU has AVX2 and FMA, for the kernels' faster build.
+    bool hasFma() const { return _hasFma; }
 
     LiveObjects liveObjects() const;
     // Objects made so far, of every kind (failed creations not counted).
@@ -130,6 +132,7 @@ class CpuDevice final : public Device {
     long _failCount = 0;
     std::atomic<long> _creations{0};
     std::unique_ptr<ThreadPool> _pool;
+    const bool _hasFma;
 };
 
 }  // namespace gpu::cpu
