@@ -11,10 +11,13 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 option(OFXFW_WERROR "Treat compiler warnings as errors" OFF)
 option(OFXFW_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 
-# nvcc takes host compiler options only through -Xcompiler.
+# nvcc takes host compiler options only through -Xcompiler. Floating point
+# as written, everywhere: no contraction into fused multiply-adds the source
+# does not ask for, so that a kernel's CPU builds (with and without FMA) and
+# its GPU build compute the same.
 set(host_languages "$<COMPILE_LANGUAGE:C,CXX>")
-add_compile_options("$<${host_languages}:-Wall;-Wextra>"
-                    "$<$<COMPILE_LANGUAGE:CUDA>:-Xcompiler=-Wall,-Wextra>")
+add_compile_options("$<${host_languages}:-Wall;-Wextra;-ffp-contract=off>"
+                    "$<$<COMPILE_LANGUAGE:CUDA>:-Xcompiler=-Wall,-Wextra,-ffp-contract=off>")
 if(OFXFW_WERROR)
     add_compile_options("$<${host_languages}:-Werror>"
                         "$<$<COMPILE_LANGUAGE:CUDA>:-Werror=all-warnings>")
