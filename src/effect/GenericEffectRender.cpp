@@ -464,6 +464,10 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
                          frameMB);
     }
 
+    // Kernels read the feedback through these textures: a frame without one
+    // would render wrong, and the buffers would be kept without it. So a
+    // failure releases them all and fails the frame; the next one starts
+    // afresh.
     const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(width) * kTexelBytes;
     const gpu::TextureDesc sampling;
     error = device.createTextureObject(
@@ -472,8 +476,9 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
     if (!gpu::succeeded(device, error,
                         "Failed to create cached effectOutput pitch2D texture: %s")) {
         _effectOutputTexture = 0;
+        releaseFeedbackBuffers();
+        throw std::runtime_error("Failed to create the effectOutput texture");
     }
-    int madeTextures = _effectOutputTexture != 0 ? 1 : 0;
     for (std::size_t p = 0; p < _pipelineOutputBuffers.size(); ++p) {
         gpu::TextureObject texture = 0;
         error = device.createTextureObject(
@@ -481,15 +486,15 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
             sampling);
         if (!gpu::succeeded(device, error,
                             "Failed to create cached pipelineOutput_%zu pitch2D texture: %s", p)) {
-            texture = 0;
+            releaseFeedbackBuffers();
+            throw std::runtime_error("Failed to create a pipelineOutput texture");
         }
-        madeTextures += texture != 0 ? 1 : 0;
         _pipelineOutputTextures.push_back(texture);
     }
     log().logMessage(LogLevel::Debug,
                      "Phase 3a.2: Created %d cached pitch2D texture objects (Metal parity, reused "
                      "across frames)",
-                     madeTextures);
+                     static_cast<int>(_pipelineOutputTextures.size()) + 1);
     _cachedWidth = width;
     _cachedHeight = height;
     _cachedPipelineCount = pipelineCount;
@@ -571,11 +576,14 @@ void GenericEffect::prepareInputs(const OFX::RenderArguments& args, RenderFrame&
                 made = updateTextureData(input.name, pixels, rowBytes);
             }
         }
-        if (made) {
-            if (const std::optional<TextureCache> entry = textureCacheEntry(input.name)) {
-                frame.textures[input.name] = entry->texture;
-            }
+        // Without its texture the input would render as if unconnected: a
+        // wrong picture, so the frame fails instead.
+        const std::optional<TextureCache> entry =
+            made ? textureCacheEntry(input.name) : std::nullopt;
+        if (!entry || entry->texture == 0) {
+            throw std::runtime_error("No texture for input " + input.name);
         }
+        frame.textures[input.name] = entry->texture;
     }
 }
 
