@@ -118,7 +118,9 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     std::optional<TextureCache> textureCacheEntry(const std::string& name);
 
     // The definition's texture resources, decoded from the embedded EXR
-    // files and uploaded once; always true. The arguments are not used.
+    // files and uploaded once; always true. A load the device failed part
+    // of is done again, in full, at the next call. The arguments are not
+    // used.
     bool loadBundledResources(void* deviceHandle, void* stream);
     void freeBundledResources();
     void populateBundledResources(BundledResources& record) const;
