@@ -26,8 +26,10 @@ inline void PrintTo(const EffectSetup& setup, std::ostream* out) {
 // so that the test reads and steers the CPU back-end the plug-in renders on.
 // Each executable defines linkedEffect() for its own effect.
 struct LinkedEffect {
+    // The clip of the effect's first required input.
+    std::string inputClip;
     // The setups under test; together they take a render through every
-    // stage the effect has. The first one is the plainest.
+    // stage the effect has. The first one goes through the most stages.
     std::vector<EffectSetup> setups;
 };
 

@@ -5,10 +5,12 @@
 // effect outputs) before the global blend; showing its bundled texture; and
 // showing the default that stands in for its unconnected optional input.
 const LinkedEffect& linkedEffect() {
-    static const LinkedEffect effect{{
-        {"Feedback", {"effect_runs=2", "first_runs=2", "step=0.125", "Blend=0.5"}},
-        {"Resource", {"probe=4"}, true, true},
-        {"UnconnectedLayer", {"probe=3"}, false, true},
-    }};
+    static const LinkedEffect effect{
+        "Plate",
+        {
+            {"Feedback", {"effect_runs=2", "first_runs=2", "step=0.125", "Blend=0.5"}},
+            {"Resource", {"probe=4"}, true, true},
+            {"UnconnectedLayer", {"probe=3"}, false, true},
+        }};
     return effect;
 }

@@ -38,19 +38,28 @@ RgbaImage pictureOf(Size size) {
 
 // The frames an instance renders before the faulted one, and the faulted
 // frame: every picture is a clip of its own, and each clip renders one
-// frame before the next starts.
+// frame before the next starts. The host behaves as the options say.
 struct Scenario {
     const char* name;
     std::vector<Size> before;
     Size faulted;
+    ofxhost::HostOptions options;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
     *out << scenario.name;
 }
 
-const Scenario kFirstFrame{"FirstFrame", {}, {24, 16}};
-const Scenario kSizeChange{"SizeChange", {{24, 16}}, {40, 20}};
+// Inputs that do not cover the output are copied onto its pixels.
+ofxhost::HostOptions smallerInputs() {
+    ofxhost::HostOptions options;
+    options.inputBounds = OfxRectI{0, 0, 12, 16};
+    return options;
+}
+
+const Scenario kFirstFrame{"FirstFrame", {}, {24, 16}, {}};
+const Scenario kSizeChange{"SizeChange", {{24, 16}}, {40, 20}, {}};
+const Scenario kSmallerInputs{"SmallerInputs", {}, {24, 16}, smallerInputs()};
 
 // A fresh instance that has rendered what comes before the faulted frame.
 class ScenarioRun {
@@ -128,7 +137,7 @@ class RenderFaultSweepTest : public testing::TestWithParam<SweepCase> {
         EXPECT_EQ(cpuBackEnd().liveObjects().total(), liveBefore) << "objects leaked";
     }
 
-    LinkedSession session;
+    LinkedSession session{scenario().options};
     int liveBefore = 0;
     long creations = 0;
     RgbaImage expected;
@@ -145,30 +154,28 @@ TEST_P(RenderFaultSweepTest, EveryFailingCreationEndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, RenderFaultSweepTest,
-                         testing::Combine(testing::Values(kFirstFrame, kSizeChange),
+                         testing::Combine(testing::Values(kFirstFrame, kSizeChange, kSmallerInputs),
                                           testing::ValuesIn(linkedEffect().setups)),
                          sweepCaseName);
 
-class RenderSteadyStateTest : public testing::TestWithParam<EffectSetup> {};
+class RenderSteadyStateTest : public RenderFaultSweepTest {};
 
-// Once the first frame has made what the instance needs, later frames of the
-// same clip make nothing: no creation there can fail.
+// Once the first frame of a clip has made what the instance needs, its later
+// frames make nothing: no creation there can fail.
 TEST_P(RenderSteadyStateTest, LaterFramesMakeNoObjects) {
-    LinkedSession session;
-    ClipPlayer player(session, {24, 16}, GetParam());
-    player.play(pictureOf({24, 16}));
-    ASSERT_EQ(player.render().status, kOfxStatOK);
+    ScenarioRun run(session, scenario(), setup());
+    ASSERT_EQ(run.player().render().status, kOfxStatOK);
     const long before = cpuBackEnd().creations();
     for (int frame = 0; frame < 3; ++frame) {
-        ASSERT_EQ(player.render().status, kOfxStatOK);
+        ASSERT_EQ(run.player().render().status, kOfxStatOK);
     }
     EXPECT_EQ(cpuBackEnd().creations(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Setups, RenderSteadyStateTest, testing::ValuesIn(linkedEffect().setups),
-                         [](const testing::TestParamInfo<EffectSetup>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenarios, RenderSteadyStateTest,
+                         testing::Combine(testing::Values(kFirstFrame, kSmallerInputs),
+                                          testing::ValuesIn(linkedEffect().setups)),
+                         sweepCaseName);
 
 // Loading, describing and making and destroying an instance touch no GPU
 // object: a failure armed for the next creation is still waiting afterwards.
