@@ -92,9 +92,11 @@ HostCase window(const std::string& name, const OfxRectI& window, const OfxRectI&
     return c;
 }
 
-HostOptions inputBounds(const OfxRectI& bounds) {
+HostOptions inputBounds(const OfxRectI& bounds,
+                        ofxhost::RowLayout layout = ofxhost::RowLayout::Packed) {
     HostOptions options;
     options.inputBounds = bounds;
+    options.rowLayout = layout;
     return options;
 }
 
@@ -114,6 +116,12 @@ std::vector<HostCase> hostCases() {
         renders("InputsLargerThanTheOutput", inputBounds({-5, -3, 29, 20})),
         renders("InputsSmallerThanTheOutput", inputBounds({0, 0, 12, 16}), {0, 0, 12, 16}),
         renders("InputsOffset", inputBounds({6, 4, 30, 20}), {6, 4, kWidth, kHeight}),
+        renders("PaddedInputsLargerThanTheOutput",
+                inputBounds({-5, -3, 29, 20}, ofxhost::RowLayout::Padded)),
+        renders("BottomUpInputsLargerThanTheOutput",
+                inputBounds({-5, -3, 29, 20}, ofxhost::RowLayout::Negative)),
+        renders("BottomUpInputsOffset", inputBounds({6, 4, 30, 20}, ofxhost::RowLayout::Negative),
+                {6, 4, kWidth, kHeight}),
         fails("InputsWithoutPixels", inputBounds({3, 3, 3, 9})),
         renders("NoPixelAspectRatio", withheld(input, kOfxImagePropPixelAspectRatio)),
         renders("NoRegionOfDefinition", withheld(output, kOfxImagePropRegionOfDefinition)),
