@@ -139,8 +139,8 @@ std::vector<HostCase> hostCases() {
     };
 }
 
-RgbaImage sourcePicture(int width = kWidth, int height = kHeight) {
-    return ofxhost::makePattern(width, height, ofxhost::Pattern::Gradient);
+RgbaImage sourcePicture() {
+    return ofxhost::makePattern(kWidth, kHeight, ofxhost::Pattern::Gradient);
 }
 
 class HostMisbehaviourTest : public testing::TestWithParam<HostCase> {
