@@ -12,6 +12,7 @@
 #include "HostOptions.h"
 #include "ImageBuffer.h"
 #include "ImageHandles.h"
+#include "PixelFormat.h"
 #include "RgbaImage.h"
 #include "ofx/api/ofx_core.h"
 
@@ -24,9 +25,14 @@ namespace ofxhost {
 // buffers live as long as this object, so a plug-in sees the same addresses
 // frame after frame, as from a host playing a clip. Every image handed out
 // is tracked until released. Safe to fetch from the plug-in's threads.
+//
+// The host options decide the row layout, and whether input images have
+// other bounds than the picture's and image property sets lack properties.
+// An image without pixels (an empty picture, or input bounds that hold
+// none) is handed over with its empty bounds, no data and row bytes 0.
 class ClipImages {
   public:
-    ClipImages(const RgbaImage& source, RowLayout layout, CudaDevice* device);
+    ClipImages(const RgbaImage& source, const HostOptions& options, CudaDevice* device);
 
     // Starts the frame at `time`: the output image is transparent black.
     void beginFrame(double time);
@@ -43,18 +49,26 @@ class ClipImages {
 
   private:
     struct Buffer {
+        PixelFormat format;
+        OfxRectI bounds;
+        bool output;
+        // Null for an image without pixels.
         std::unique_ptr<ImageBuffer> pixels;
         std::optional<CudaDevice::Memory> device;
-        bool output = false;
     };
 
+    // What the input images hold: the source, seen through the input bounds
+    // the options give.
+    const RgbaImage& inputPicture() const;
     Buffer& bufferFor(const Clip& clip, bool output);
     void upload(Buffer& buffer);
     std::unique_ptr<PropertySet> imageProperties(const Clip& clip, Buffer& buffer,
                                                  double time) const;
 
     const RgbaImage& _source;
-    RowLayout _layout;
+    const HostOptions _options;
+    // The source seen through the input bounds, when the options give them.
+    std::optional<RgbaImage> _placedSource;
     CudaDevice* _device;
     double _time = 0.0;
     int _frame = 0;

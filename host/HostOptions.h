@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,6 +50,20 @@ struct HostOptions {
     // true: a Double2D default declared in normalised coordinates is
     // multiplied by the project extent when an instance is made.
     bool convertNormalisedDefaults = false;
+
+    // Misbehaviour a plug-in must survive, as some hosts show it. Every
+    // input image has these bounds (pixel coordinates) instead of the
+    // picture's: the picture stays where its pixels are, transparent black
+    // where it has none, and an empty rectangle gives an empty image.
+    std::optional<OfxRectI> inputBounds;
+    // The image property sets of these clips (by name) lack these properties.
+    std::map<std::string, std::set<std::string>> withheldImageProperties;
+    // Render windows are sent as asked for, even outside the picture or
+    // empty, where the host would otherwise refuse to render.
+    bool uncheckedRenderWindows = false;
+    // Render actions are sent while an edit block of the instance's
+    // parameters is open, as by a host that renders while a user drags.
+    bool renderInEditBlock = false;
 };
 
 }  // namespace ofxhost

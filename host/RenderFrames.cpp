@@ -8,6 +8,7 @@
 #include "Host.h"
 #include "HostError.h"
 #include "ImageBuffer.h"
+#include "ParamSet.h"
 #include "ofx/api/ofx_gpu_render.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "ofx/api/ofx_message.h"
@@ -29,9 +30,13 @@ std::string rectText(const OfxRectI& rect) {
            "," + std::to_string(rect.y2);
 }
 
-OfxRectI renderWindow(const RenderSettings& settings, const RgbaImage& source) {
+OfxRectI renderWindow(const RenderSettings& settings, const RgbaImage& source,
+                      const HostOptions& options) {
     const OfxRectI whole{0, 0, source.width(), source.height()};
     const OfxRectI window = settings.window.value_or(whole);
+    if (options.uncheckedRenderWindows) {
+        return window;
+    }
     if (window.x1 < 0 || window.y1 < 0 || window.x2 > whole.x2 || window.y2 > whole.y2 ||
         window.x1 >= window.x2 || window.y1 >= window.y2) {
         throw HostError("the render window " + rectText(window) + " is not inside the " +
@@ -135,6 +140,28 @@ class Sequence {
     PropertySet _args;
 };
 
+// An edit block of the instance's parameters, open for as long as it lives,
+// when the host options ask for one around renders.
+class RenderEditBlock {
+  public:
+    explicit RenderEditBlock(ImageEffect& effect)
+        : _params(effect.host().options().renderInEditBlock ? &effect.params() : nullptr) {
+        if (_params != nullptr) {
+            _params->beginEdit("host edit during render");
+        }
+    }
+    ~RenderEditBlock() {
+        if (_params != nullptr) {
+            _params->endEdit();
+        }
+    }
+    RenderEditBlock(const RenderEditBlock&) = delete;
+    RenderEditBlock& operator=(const RenderEditBlock&) = delete;
+
+  private:
+    ParamSet* _params;
+};
+
 // Lets the clips deliver images for as long as it lives.
 class ClipBinding {
   public:
@@ -197,10 +224,10 @@ struct FrameRenderer::State {
           std::vector<std::string>& warnings)
         : instance(instance),
           source(source),
-          window(renderWindow(settings, source)),
+          window(renderWindow(settings, source, instance.effect().host().options())),
           warnings(warnings),
           gpu(gpuUse(instance, settings, warnings)),
-          images(source, instance.effect().host().options().rowLayout, gpu.device),
+          images(source, instance.effect().host().options(), gpu.device),
           sequence(instance, settings, gpu, warnings) {}
 
     // The clip preferences come first: they decide the images' formats.
@@ -265,6 +292,7 @@ FrameRenderer::Frame FrameRenderer::render(double time) {
     const std::size_t messagesBefore = effect.host().messages().messages().size();
     const Clock::time_point renderStart = Clock::now();
     {
+        const RenderEditBlock editBlock(effect);
         const ClipBinding binding(effect, state.images);
         frame.status = state.instance.send(kOfxImageEffectActionRender, &args);
     }

@@ -89,7 +89,8 @@ class FrameRenderer {
 // layout, depth) and are tracked: what the plug-in leaves unreleased or
 // writes outside of becomes a warning. A failed Render stops at that frame
 // and is reported in the result; other failed actions throw ActionError, a
-// render window outside the picture HostError.
+// render window outside the picture HostError (unless the host options send
+// any window).
 RenderResult renderFrames(EffectInstance& instance, const RgbaImage& source,
                           const RenderSettings& settings, std::vector<std::string>& warnings);
 

@@ -13,6 +13,7 @@
 #include "definition/ParameterValue.h"
 #include "definition/XMLEffectDefinition.h"
 #include "effect/DocumentationOpener.h"
+#include "effect/PlacedInputs.h"
 #include "gpu/DefaultTextureProvider.h"
 #include "gpu/Device.h"
 #include "gpu/KernelParameters.h"
@@ -30,9 +31,13 @@
 // It renders the definition's pipelines of kernel passes through the GPU
 // layer: on the CUDA back-end when the host enables CUDA rendering, on the
 // CPU back-end when it enables no GPU path. Its GPU caches (input textures,
-// default textures, bundled resources, feedback buffers and the pool of
-// render buffer managers) live on the back-end of the last render and are
-// released by the destructor, or when the back-end changes.
+// copies of inputs that do not cover the output, default textures, bundled
+// resources, feedback buffers and the pool of render buffer managers) live
+// on the back-end of the last render and are released by the destructor,
+// or when the back-end changes.
+//
+// Images line up by pixel coordinates, whatever bounds the host gives
+// them; only the part of the render window inside the output is rendered.
 //
 // Threads: parameter changes arrive on the host's interface thread, identity
 // requests and renders on render threads; renders of one instance do not
@@ -118,7 +123,9 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     std::optional<TextureCache> textureCacheEntry(const std::string& name);
 
     // The definition's texture resources, decoded from the embedded EXR
-    // files and uploaded once; always true. The arguments are not used.
+    // files and uploaded once; always true. A load the device failed part
+    // of is done again, in full, at the next call. The arguments are not
+    // used.
     bool loadBundledResources(void* deviceHandle, void* stream);
     void freeBundledResources();
     void populateBundledResources(BundledResources& record) const;
@@ -249,6 +256,7 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     bool _defaultTexturesCreated = false;
     std::vector<BundledResourceCache> _bundledResources;
     bool _bundledResourcesLoaded = false;
+    PlacedInputs _placedInputs;
     std::map<const void*, PoolEntry> _bufferPool;
     std::mutex _poolMutex;
     RenderBufferManager* _currentBufferMgr = nullptr;

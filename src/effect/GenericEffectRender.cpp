@@ -76,8 +76,12 @@ int imageHeight(const OFX::Image& image) {
 struct GenericEffect::RenderFrame {
     gpu::Stream stream;
     std::unique_ptr<OFX::Image> output;
+    // The host's render window within the output image.
+    OfxRectI renderWindow{0, 0, 0, 0};
     std::map<std::string, OFX::Image*> images;
     std::map<std::string, std::unique_ptr<OFX::Image>> ownedInputs;
+    // Each fetched input's pixels on the output's pixel grid.
+    std::map<std::string, PlacedPixels> placedInputs;
     std::map<std::string, gpu::TextureObject> textures;
     std::map<std::string, bool> connections;
     std::map<std::string, ParameterValue> params;
@@ -99,6 +103,7 @@ void GenericEffect::releaseGpuCaches() {
     freeBundledResources();
     _bundledResourcesLoaded = false;
     releaseFeedbackBuffers();
+    _placedInputs.release();
     std::lock_guard<std::mutex> lock(_poolMutex);
     _bufferPool.clear();
 }
@@ -159,6 +164,21 @@ void GenericEffect::setupAndProcess(const OFX::RenderArguments& args) {
         }
         if (outputPixels == nullptr) {
             throw std::runtime_error("Output image has no pixel data");
+        }
+        // Hosts may ask for pixels beyond the image; only those inside it
+        // are rendered.
+        const OfxRectI& bounds = frame.output->getBounds();
+        frame.renderWindow = OfxRectI{
+            std::max(args.renderWindow.x1, bounds.x1), std::max(args.renderWindow.y1, bounds.y1),
+            std::min(args.renderWindow.x2, bounds.x2), std::min(args.renderWindow.y2, bounds.y2)};
+        if (frame.renderWindow.x1 >= frame.renderWindow.x2 ||
+            frame.renderWindow.y1 >= frame.renderWindow.y2) {
+            log().logMessage(LogLevel::Info,
+                             "Render window %d,%d to %d,%d holds no pixel of the output: nothing "
+                             "to render",
+                             args.renderWindow.x1, args.renderWindow.y1, args.renderWindow.x2,
+                             args.renderWindow.y2);
+            return;
         }
 
         bool defaultsCreated = false;
@@ -374,7 +394,7 @@ void GenericEffect::runSinglePipeline(const std::vector<XMLEffectDefinition::Ker
     processor.setTextures(frame.textures);
     processor.setConnectionStatus(frame.connections);
     processor.setGPURenderArgs(args);
-    processor.setRenderWindow(args.renderWindow);
+    processor.setRenderWindow(frame.renderWindow);
     BundledResources resources{};
     populateBundledResources(resources);
     processor.setBundledResources(resources);
@@ -464,6 +484,10 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
                          frameMB);
     }
 
+    // Kernels read the feedback through these textures: a frame without one
+    // would render wrong, and the buffers would be kept without it. So a
+    // failure releases them all and fails the frame; the next one starts
+    // afresh.
     const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(width) * kTexelBytes;
     const gpu::TextureDesc sampling;
     error = device.createTextureObject(
@@ -472,8 +496,9 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
     if (!gpu::succeeded(device, error,
                         "Failed to create cached effectOutput pitch2D texture: %s")) {
         _effectOutputTexture = 0;
+        releaseFeedbackBuffers();
+        throw std::runtime_error("Failed to create the effectOutput texture");
     }
-    int madeTextures = _effectOutputTexture != 0 ? 1 : 0;
     for (std::size_t p = 0; p < _pipelineOutputBuffers.size(); ++p) {
         gpu::TextureObject texture = 0;
         error = device.createTextureObject(
@@ -481,15 +506,15 @@ void GenericEffect::prepareFeedbackBuffers(int width, int height, int pipelineCo
             sampling);
         if (!gpu::succeeded(device, error,
                             "Failed to create cached pipelineOutput_%zu pitch2D texture: %s", p)) {
-            texture = 0;
+            releaseFeedbackBuffers();
+            throw std::runtime_error("Failed to create a pipelineOutput texture");
         }
-        madeTextures += texture != 0 ? 1 : 0;
         _pipelineOutputTextures.push_back(texture);
     }
     log().logMessage(LogLevel::Debug,
                      "Phase 3a.2: Created %d cached pitch2D texture objects (Metal parity, reused "
                      "across frames)",
-                     madeTextures);
+                     static_cast<int>(_pipelineOutputTextures.size()) + 1);
     _cachedWidth = width;
     _cachedHeight = height;
     _cachedPipelineCount = pipelineCount;
@@ -535,12 +560,23 @@ void GenericEffect::prepareInputs(const OFX::RenderArguments& args, RenderFrame&
             frame.connections[input.name] = false;
             continue;
         }
-        const auto* pixels = static_cast<const float*>(image->getPixelData());
-        const int rowBytes = image->getRowBytes();
-        const int width = imageWidth(*image);
-        const int height = imageHeight(*image);
+        // Kernels sample every input over the output's frame.
+        const gpu::MemoryType memory = memoryTypeOf(image->getPixelData(), false, input.name);
+        const std::optional<PlacedPixels> placed = _placedInputs.place(
+            *_device, input.name, static_cast<const float*>(image->getPixelData()),
+            image->getRowBytes(), image->getBounds(), frame.output->getBounds(),
+            memory == gpu::MemoryType::Device);
+        if (!placed) {
+            throw std::runtime_error("Failed to place input " + input.name +
+                                     " on the output's pixels");
+        }
+        const float* pixels = placed->pixels;
+        const int rowBytes = placed->rowBytes;
+        const int width = imageWidth(*frame.output);
+        const int height = imageHeight(*frame.output);
         frame.images[input.name] = image.get();
         frame.ownedInputs[input.name] = std::move(image);
+        frame.placedInputs[input.name] = *placed;
 
         const bool inPlace = _device->texturesReadInPlace(memoryTypeOf(pixels, false, input.name));
         const std::optional<TextureCache> cached = textureCacheEntry(input.name);
@@ -571,11 +607,14 @@ void GenericEffect::prepareInputs(const OFX::RenderArguments& args, RenderFrame&
                 made = updateTextureData(input.name, pixels, rowBytes);
             }
         }
-        if (made) {
-            if (const std::optional<TextureCache> entry = textureCacheEntry(input.name)) {
-                frame.textures[input.name] = entry->texture;
-            }
+        // Without its texture the input would render as if unconnected: a
+        // wrong picture, so the frame fails instead.
+        const std::optional<TextureCache> entry =
+            made ? textureCacheEntry(input.name) : std::nullopt;
+        if (!entry || entry->texture == 0) {
+            throw std::runtime_error("No texture for input " + input.name);
         }
+        frame.textures[input.name] = entry->texture;
     }
 }
 
@@ -634,39 +673,30 @@ void GenericEffect::finalProcessing(const OFX::RenderArguments& args, const Rend
     params.blend = static_cast<float>(fetchDoubleParam("Blend")->getValueAtTime(args.time));
 
     // The source: the first required input with an image, else the first
-    // optional one. Its pixels must match the output's size pixel for pixel.
-    const OFX::Image* source = nullptr;
+    // optional one, on the output's pixel grid.
+    const PlacedPixels* source = nullptr;
     for (const bool optional : {false, true}) {
         for (const XMLEffectDefinition::InputDef& input : _definition.getInputs()) {
-            const auto found = frame.ownedInputs.find(input.name);
+            const auto found = frame.placedInputs.find(input.name);
             if (source == nullptr && input.optional == optional &&
-                found != frame.ownedInputs.end()) {
-                source = found->second.get();
+                found != frame.placedInputs.end()) {
+                source = &found->second;
             }
         }
-    }
-    if (source != nullptr && (imageWidth(*source) != width || imageHeight(*source) != height)) {
-        log().logMessage(LogLevel::Error,
-                         "Source image is %dx%d, the output %dx%d: blending without the source",
-                         imageWidth(*source), imageHeight(*source), width, height);
-        source = nullptr;
     }
 
     // Only the render window of the output is the plug-in's to write. The
     // blend is queued on the host's stream like the rest of the frame.
     const OfxRectI& bounds = frame.output->getBounds();
-    const int x1 = std::max(args.renderWindow.x1, bounds.x1);
-    const int y1 = std::max(args.renderWindow.y1, bounds.y1);
-    const int x2 = std::min(args.renderWindow.x2, bounds.x2);
-    const int y2 = std::min(args.renderWindow.y2, bounds.y2);
-    if (_currentBufferMgr == nullptr || output == nullptr || x2 <= x1 || y2 <= y1) {
+    const OfxRectI& window = frame.renderWindow;
+    if (_currentBufferMgr == nullptr || output == nullptr) {
         return;
     }
-    const FrameRegion written{x1 - bounds.x1, y1 - bounds.y1, x2 - x1, y2 - y1};
+    const FrameRegion written{window.x1 - bounds.x1, window.y1 - bounds.y1, window.x2 - window.x1,
+                              window.y2 - window.y1};
     if (!_currentBufferMgr->applyFinalProcessing(
-            frame.stream, params,
-            source != nullptr ? static_cast<const float*>(source->getPixelData()) : nullptr, output,
-            width, height, source != nullptr ? source->getRowBytes() : 0, rowBytes, written)) {
+            frame.stream, params, source != nullptr ? source->pixels : nullptr, output, width,
+            height, source != nullptr ? source->rowBytes : 0, rowBytes, written)) {
         log().logMessage(LogLevel::Error,
                          "Final processing failed; the output keeps the effect "
                          "result without the global blend");

@@ -58,6 +58,10 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         return true;
     }
     log().logMessage(LogLevel::Info, "Loading %zu bundled resources...", resources.size());
+    // What an earlier load left after the device failed it is loaded again in
+    // full, so the resources keep their definition order.
+    freeBundledResources();
+    bool deviceFailed = false;
     gpu::Device& device = *_device;
     for (const XMLEffectDefinition::ResourceDef& resource : resources) {
         const std::string key = resourceKey(resource.file);
@@ -97,6 +101,7 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         gpu::Error status = device.mallocArray(&entry.array, image.width, image.height, false);
         if (!gpu::succeeded(device, status, "Failed to allocate CUDA array for '%s': %s",
                             resource.name.c_str())) {
+            deviceFailed = true;
             continue;
         }
         const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(gpu::Float4);
@@ -109,6 +114,7 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         if (!gpu::succeeded(device, status, "Failed to copy data to CUDA array for '%s': %s",
                             resource.name.c_str())) {
             device.freeArray(entry.array);
+            deviceFailed = true;
             continue;
         }
         gpu::TextureDesc sampling;
@@ -121,15 +127,22 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         if (!gpu::succeeded(device, status, "Failed to create CUDA texture object for '%s': %s",
                             resource.name.c_str())) {
             device.freeArray(entry.array);
+            deviceFailed = true;
             continue;
         }
         log().logMessage(LogLevel::Info, "Created CUDA texture for resource '%s'",
                          resource.name.c_str());
         _bundledResources.push_back(std::move(entry));
     }
-    _bundledResourcesLoaded = true;
+    // A resource the device could not take (out of memory, say) may load at
+    // the next render; one that is missing or does not decode never will.
+    _bundledResourcesLoaded = !deviceFailed;
     log().logMessage(LogLevel::Info, "Loaded %zu/%zu bundled resources successfully",
                      _bundledResources.size(), resources.size());
+    if (deviceFailed) {
+        log().logMessage(LogLevel::Info,
+                         "Bundled resources will be loaded again at the next render");
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 #include "gpu/Devices.h"
 #include "gpu/KernelWrappers.h"
@@ -197,9 +198,11 @@ void GenericProcessor::runPasses(const gpu::Stream& stream) {
         log().logMessage(LogLevel::Error, "No buffer manager provided to GenericProcessor!");
         return;
     }
+    // A run that cannot render must not pass for one that did: the frame
+    // fails instead of showing what the output held before.
     if (!_bufferManager->initializeCUDA(width, height, stream, output, totalPasses)) {
         log().logMessage(LogLevel::Error, "Failed to initialize CUDA render buffers - aborting");
-        return;
+        throw std::runtime_error("Failed to initialize CUDA render buffers");
     }
 
     // The host's image receives the render window only; a buffer of the
@@ -275,5 +278,6 @@ void GenericProcessor::runPasses(const gpu::Stream& stream) {
         log().logMessage(LogLevel::Info, "CUDA multi-pass rendering completed successfully");
     } else {
         log().logMessage(LogLevel::Error, "Failed to copy final cudaArray to output buffer");
+        throw std::runtime_error("Failed to copy final cudaArray to output buffer");
     }
 }

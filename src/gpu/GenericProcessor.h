@@ -21,8 +21,9 @@
 //
 // The same pass chain runs on the CUDA back-end when the host enables CUDA
 // rendering and on the CPU back-end when it enables no GPU path. Failures
-// are logged, never thrown, except a failing fetch of the "Blend"
-// parameter, which fails the render.
+// are logged. A failing fetch of the "Blend" parameter and failures that
+// leave the output unwritten (render buffers that cannot be made, a final
+// copy that fails) are also thrown, failing the render.
 class GenericProcessor : public OFX::ImageProcessor {
   public:
     GenericProcessor(OFX::ImageEffect& effect, const XMLEffectDefinition& definition);

@@ -167,6 +167,10 @@ gpu::SurfaceObject RenderBufferManager::getDirectOutputSurface(const gpu::Stream
         &surface, gpu::ResourceDesc::ofPitch2D(buffer, pitch, width, height));
     if (error != gpu::kSuccess) {
         // The array path and the final copy serve instead.
+        log().logMessage(LogLevel::Debug,
+                         "No direct output surface (%s): the last pass writes an array, copied "
+                         "to the output",
+                         _device->getErrorString(error));
         static_cast<void>(_device->getLastError());
         _directUnsupported = error == gpu::kErrorNotSupported;
         return 0;

@@ -106,7 +106,7 @@ bool EffectInstanceHarness::secret(const std::string& name) const {
 }
 
 void EffectInstanceHarness::render(OFX::ImageEffect& effect, const ofxhost::RgbaImage& source) {
-    ofxhost::ClipImages images(source, ofxhost::RowLayout::Packed, nullptr);
+    ofxhost::ClipImages images(source, ofxhost::HostOptions(), nullptr);
     // The clips deliver images only while bound, as during a host's render.
     struct Binding {
         ofxhost::ImageEffect& instance;

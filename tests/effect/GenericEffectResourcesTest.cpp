@@ -200,8 +200,8 @@ TEST_F(GenericEffectResourcesTest, TheKernelRecordTakesTheFirstSixteen) {
 }
 
 // Each loaded resource makes an array and a texture; whichever of those
-// creations fails, that resource alone is left out, and once freed the
-// next load brings all of them.
+// creations fails, that resource alone is left out, and the next load
+// brings all of them.
 TEST_F(GenericEffectResourcesTest, AFailedCreationLeavesOutOneResourceOnly) {
     const std::vector<LoadedResource> expected = expectedResources();
     const int creations = 2 * static_cast<int>(expected.size());
@@ -227,6 +227,8 @@ TEST_F(GenericEffectResourcesTest, AFailedCreationLeavesOutOneResourceOnly) {
             for (const GenericEffect::BundledResourceCache& resource : loaded) {
                 EXPECT_NE(resource.name, failed);
             }
+            ASSERT_TRUE(effect.loadBundledResources(nullptr, nullptr));
+            EXPECT_EQ(loaded.size(), expected.size()) << "the device's failure is retried";
         }
         effect.freeBundledResources();
         EXPECT_TRUE(noLiveObjects());

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -14,7 +16,9 @@
 #include "FakePlugin.h"
 #include "HostError.h"
 #include "HostSession.h"
+#include "ParamSet.h"
 #include "RenderCommand.h"
+#include "RenderFrames.h"
 #include "TestPaths.h"
 #include "ofx/api/ofx_api.h"
 #include "support/ImageCompare.h"
@@ -22,6 +26,7 @@
 namespace {
 
 using ofxhost::HostOptions;
+using ofxhost::ParamSet;
 using ofxhost::RenderRequest;
 using ofxhost::RenderResult;
 using ofxhost::RgbaImage;
@@ -65,13 +70,21 @@ class RenderTest : public testing::Test {
         return rendered;
     }
 
-    // What the fake plug-in makes of the source inside `window`; transparent
-    // black elsewhere.
-    RgbaImage expected(double time, const OfxRectI& window) const {
+    // What the fake plug-in makes of the source inside `window` (as far as
+    // the picture goes); transparent black elsewhere. The source counts as
+    // transparent black outside `sourceBounds`.
+    RgbaImage expected(double time, const OfxRectI& window,
+                       const std::optional<OfxRectI>& sourceBounds = {}) const {
+        const OfxRectI whole{0, 0, _source.width(), _source.height()};
+        const OfxRectI bounds = sourceBounds.value_or(whole);
+        const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         RgbaImage picture(_source.width(), _source.height());
-        for (int y = window.y1; y < window.y2; ++y) {
-            for (int x = window.x1; x < window.x2; ++x) {
-                fakeRenderPixel(_source.at(x, y), x, y, time, kDefaultGain, picture.at(x, y));
+        for (int y = std::max(window.y1, 0); y < std::min(window.y2, whole.y2); ++y) {
+            for (int x = std::max(window.x1, 0); x < std::min(window.x2, whole.x2); ++x) {
+                const bool inside =
+                    x >= bounds.x1 && x < bounds.x2 && y >= bounds.y1 && y < bounds.y2;
+                fakeRenderPixel(inside ? _source.at(x, y) : none, x, y, time, kDefaultGain,
+                                picture.at(x, y));
             }
         }
         return picture;
@@ -146,6 +159,60 @@ TEST_F(RenderTest, OnlyTheRenderWindowIsRendered) {
         request.window = outside;
         EXPECT_THROW(render({}, request), ofxhost::HostError);
     }
+}
+
+// Asked to, the host sends any window; a plug-in that writes only inside
+// its image renders the part of the window that lies in it.
+TEST_F(RenderTest, UncheckedRenderWindowsAreSentAsAsked) {
+    HostOptions options;
+    options.uncheckedRenderWindows = true;
+    for (const OfxRectI window :
+         {OfxRectI{-4, 2, 10, 30}, OfxRectI{40, 0, 50, 5}, OfxRectI{4, 9, 4, 4}}) {
+        RenderRequest request;
+        request.window = window;
+        const Rendered rendered = render(options, request);
+        ASSERT_EQ(rendered.result.status, kOfxStatOK);
+        EXPECT_TRUE(imagesNear(expected(0.0, window), rendered.result.image, 0.0));
+        const OfxRectI seen = _fake.report().renderWindow;
+        EXPECT_EQ(std::vector<int>({seen.x1, seen.y1, seen.x2, seen.y2}),
+                  std::vector<int>({window.x1, window.y1, window.x2, window.y2}));
+    }
+}
+
+// Inputs of other bounds than the output: a plug-in that reads its source by
+// pixel coordinates finds the picture where it was, and nothing around it.
+TEST_F(RenderTest, InputBoundsKeepThePictureInPlace) {
+    for (const OfxRectI bounds : {OfxRectI{-5, -3, 40, 30}, OfxRectI{6, -2, 30, 11}}) {
+        HostOptions options;
+        options.inputBounds = bounds;
+        const Rendered rendered = render(options);
+        ASSERT_EQ(rendered.result.status, kOfxStatOK);
+        EXPECT_TRUE(imagesNear(expected(0.0, {0, 0, 37, 23}, bounds), rendered.result.image, 0.0));
+        EXPECT_EQ(rendered.warnings, std::vector<std::string>{});
+    }
+}
+
+TEST_F(RenderTest, RendersCanBeSentInsideAnEditBlock) {
+    HostOptions options;
+    options.renderInEditBlock = true;
+    ofxhost::HostSession session(options);
+    session.load(kFakePluginBundle);
+    session.describe();
+    const ofxhost::PluginDescription& plugin = session.plugins().front();
+    ofxhost::EffectInstance instance(plugin, plugin.contexts.front());
+    std::vector<std::string> warnings;
+    {
+        ofxhost::FrameRenderer renderer(instance, _source, {}, warnings);
+        ASSERT_EQ(renderer.render(0.0).status, kOfxStatOK);
+        ASSERT_EQ(renderer.render(1.0).status, kOfxStatOK);
+    }
+    const ParamSet& params = instance.effect().params();
+    ASSERT_EQ(params.editMarks().size(), 4u);
+    for (std::size_t mark = 0; mark < 4; ++mark) {
+        EXPECT_EQ(params.editMarks()[mark].begin, mark % 2 == 0);
+    }
+    EXPECT_EQ(params.editMarks()[0].label, "host edit during render");
+    EXPECT_EQ(params.openEdits(), 0);
 }
 
 TEST_F(RenderTest, ByteImagesAreRenderedWithinOneStep) {

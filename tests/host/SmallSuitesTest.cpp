@@ -87,7 +87,7 @@ TEST(ImageEffectSuiteTest, ImagesAreFetchedAndReleasedOnce) {
     auto instance = ImageEffect::instance(*descriptor, kOfxImageEffectContextGeneral,
                                           ofxhost::ProjectSize{4, 3});
     const ofxhost::RgbaImage source(4, 3);
-    ofxhost::ClipImages images(source, ofxhost::RowLayout::Packed, nullptr);
+    ofxhost::ClipImages images(source, ofxhost::HostOptions(), nullptr);
     images.beginFrame(2.0);
     for (const auto& clip : instance->clips()) {
         clip->setImages(&images);
