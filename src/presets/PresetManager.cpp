@@ -19,10 +19,13 @@
 #include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
 #include "presets/AtomicFileWrite.h"
+#include "util/BoundedFile.h"
+#include "util/BoundedXml.h"
 #include "util/CLocale.h"
 #include "util/Logger.h"
 #include "util/PluginFolder.h"
 #include "util/SplitText.h"
+#include "util/Utf8.h"
 
 namespace {
 
@@ -219,16 +222,30 @@ bool PresetManager::savePreset(const std::string& path, const std::string& effec
 std::map<std::string, ParameterValue> PresetManager::loadPreset(const std::string& path,
                                                                 std::string& effectName,
                                                                 std::string& version) {
+    // Only regular files within the size limit: opening a FIFO or a device
+    // named like a preset would block or read endlessly.
+    std::string text;
+    std::string error;
+    if (!readBoundedFile(path, MAX_XML_BYTES, text, error)) {
+        Logger* log = Logger::getInstance();
+        log->logMessage(LogLevel::Error, "Failed to load preset file: %s", path.c_str());
+        log->logMessage(LogLevel::Error, "Preset read error: %s", error.c_str());
+        return {};
+    }
+    return parsePreset(text, path, effectName, version);
+}
+
+std::map<std::string, ParameterValue> PresetManager::parsePreset(const std::string& text,
+                                                                 const std::string& path,
+                                                                 std::string& effectName,
+                                                                 std::string& version) {
     std::map<std::string, ParameterValue> values;
     Logger* log = Logger::getInstance();
-
-    // Only regular files: opening a FIFO or a device named like a preset would
-    // block or read endlessly.
-    struct stat info {};
     pugi::xml_document doc;
-    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || !doc.load_file(path.c_str())) {
+    XmlRefusal refusal;
+    if (!parseBoundedXml(text, doc, refusal)) {
         log->logMessage(LogLevel::Error, "Failed to load preset file: %s", path.c_str());
+        log->logMessage(LogLevel::Error, "Preset read error: %s", refusal.message.c_str());
         return values;
     }
 

@@ -25,10 +25,17 @@ class PresetManager {
                            const XMLEffectDefinition& definition);
 
     // Reads a preset file; empty on any failure. The out-strings are set from
-    // the file's meta section when it has one.
+    // the file's meta section when it has one. Only regular files and texts
+    // within the limits of util/BoundedXml.h are read.
     static std::map<std::string, ParameterValue> loadPreset(const std::string& path,
                                                             std::string& effectName,
                                                             std::string& version);
+    // What loadPreset does with the text of the file at `path` (named in the
+    // log lines only).
+    static std::map<std::string, ParameterValue> parsePreset(const std::string& text,
+                                                             const std::string& path,
+                                                             std::string& effectName,
+                                                             std::string& version);
 
     // "$HOME/.config/corvane/presets/<effect name>" ("/tmp" standing in for an
     // unset HOME); no trailing slash, nothing is created.
