@@ -6,13 +6,14 @@
 
 #include "HostError.h"
 #include "ofx/api/ofx_param.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
 namespace {
 
 [[noreturn]] void reject(const Param& param, const std::string& text, const std::string& why) {
-    throw HostError("cannot set " + param.name() + " to '" + text + "': " + why);
+    throw HostError("cannot set " + param.name() + " to '" + escapeInvalidUtf8(text) + "': " + why);
 }
 
 std::vector<std::string> pieces(const std::string& text) {
@@ -101,6 +102,10 @@ void assignValueText(Param& param, const std::string& text) {
             param.numbers() = numbersOf(param, text);
             return;
         case ParamValueKind::String:
+            // OFX strings are UTF-8; the plug-in and every reader expect nothing else.
+            if (!isValidUtf8(text)) {
+                reject(param, text, "not UTF-8 text");
+            }
             param.text() = text;
             return;
         case ParamValueKind::Bytes:

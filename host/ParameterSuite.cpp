@@ -5,6 +5,7 @@
 
 #include "ParamSet.h"
 #include "SuiteGuard.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
@@ -66,7 +67,8 @@ OfxStatus writeValue(Param& param, va_list args) {
             return kOfxStatOK;
         case ParamValueKind::String: {
             const char* text = va_arg(args, const char*);
-            if (text == nullptr) {
+            // OFX strings are UTF-8; a host could not show or save anything else.
+            if (text == nullptr || !isValidUtf8(text)) {
                 return kOfxStatErrValue;
             }
             param.text() = text;
@@ -110,7 +112,7 @@ OfxStatus write(OfxParamHandle handle, va_list args) {
 
 OfxStatus paramDefine(OfxParamSetHandle handle, const char* type, const char* name,
                       OfxPropertySetHandle* properties) {
-    if (type == nullptr || name == nullptr) {
+    if (type == nullptr || name == nullptr || !isValidUtf8(name)) {
         return kOfxStatErrValue;
     }
     return withLive<ParamSet>(handle, [&](ParamSet& set) {

@@ -7,6 +7,7 @@
 #include "PropertySet.h"
 #include "SuiteGuard.h"
 #include "ofx/api/ofx_param.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
@@ -128,8 +129,14 @@ OfxStatus propSetPointer(OfxPropertySetHandle h, const char* name, int index, vo
     return setOne<void*>(h, name, index, value);
 }
 
+// OFX strings are UTF-8; anything else is refused here rather than breaking
+// whatever shows the value later.
+bool isText(const char* value) {
+    return value != nullptr && isValidUtf8(value);
+}
+
 OfxStatus propSetString(OfxPropertySetHandle h, const char* name, int index, const char* value) {
-    if (value == nullptr) {
+    if (!isText(value)) {
         return kOfxStatErrValue;
     }
     return setOne<std::string>(h, name, index, value);
@@ -156,7 +163,7 @@ OfxStatus propSetStringN(OfxPropertySetHandle h, const char* name, int count,
     return guarded([&] {
         std::vector<std::string> copies;
         for (int i = 0; i < count; ++i) {
-            if (values[i] == nullptr) {
+            if (!isText(values[i])) {
                 return kOfxStatErrValue;
             }
             copies.emplace_back(values[i]);

@@ -12,6 +12,7 @@
 #include "effect/GenericEffect.h"
 #include "presets/PresetManager.h"
 #include "util/Logger.h"
+#include "util/Utf8.h"
 
 using namespace FrameworkParameterNames;
 
@@ -63,16 +64,17 @@ bool guarded(const char* handlerName, Handler&& handler) {
     }
 }
 
-// A typed name becomes one file name inside the preset directory: anything
-// that could lead out of it is refused.
+// A typed name becomes one file name inside the preset directory and an
+// entry of the host's list: anything that could lead out of the directory, or
+// that is no text a host can show, is refused.
 bool acceptableName(const std::string& name) {
     if (PresetManager::isValidPresetName(name)) {
         return true;
     }
-    Logger::getInstance()->logMessage(
-        LogLevel::Error,
-        "Invalid preset name '%s' - a name must not contain '/' or '\\' nor be '.' or '..'",
-        name.c_str());
+    Logger::getInstance()->logMessage(LogLevel::Error,
+                                      "Invalid preset name '%s' - a name must be UTF-8 text "
+                                      "without '/' or '\\', and not '.' or '..'",
+                                      escapeInvalidUtf8(name).c_str());
     return false;
 }
 
@@ -100,9 +102,17 @@ std::string GenericEffect::factoryPresetDirectory() const {
 std::vector<std::string> GenericEffect::listPresetNames(const std::string& directory) {
     std::vector<std::string> names;
     for (const std::string& entry : PresetManager::listDirectory(directory)) {
-        if (PresetManager::endsWith(entry, kPresetSuffix)) {
-            names.push_back(withoutSuffix(entry));
+        if (!PresetManager::endsWith(entry, kPresetSuffix)) {
+            continue;
         }
+        // OFX strings are UTF-8: a host cannot show any other name as an option.
+        if (!isValidUtf8(entry)) {
+            Logger::getInstance()->logMessage(LogLevel::Error,
+                                              "Skipping preset file whose name is not UTF-8: %s",
+                                              escapeInvalidUtf8(entry).c_str());
+            continue;
+        }
+        names.push_back(withoutSuffix(entry));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -296,7 +296,7 @@ std::string PresetManager::getFactoryPresetDirectory(const std::string& bundleNa
 
 bool PresetManager::isValidPresetName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos && isValidUtf8(name);
 }
 
 std::string PresetManager::getCurrentTimestamp() {

@@ -44,7 +44,8 @@ class PresetManager {
     static std::string getFactoryPresetDirectory(const std::string& bundleName);
 
     // Whether `name` can be used as a single file name inside a preset
-    // directory: not empty, not "." or "..", no slash, backslash or NUL.
+    // directory and shown by a host: UTF-8 text, not empty, not "." or "..",
+    // no slash, backslash or NUL.
     static bool isValidPresetName(const std::string& name);
 
     // Local time as "%Y-%m-%dT%H:%M:%S".

@@ -149,6 +149,23 @@ TEST_F(OverlayTestPresetsTest, HostileNamesWriteNothingAnywhere) {
     EXPECT_FALSE(fs::exists(home.parent_path() / "x.xml"));
 }
 
+TEST_F(OverlayTestPresetsTest, APresetFileWhoseNameIsNotUtf8NeverReachesTheHost) {
+    ASSERT_TRUE(writeFile(presetDirectory() / "caf\xe9.xml", "<preset/>"));
+    ASSERT_TRUE(writeFile(presetDirectory() / "fine.xml", "<preset/>"));
+    const nlohmann::json values = params({});
+    EXPECT_EQ(values["preset_list"]["options"],
+              (Strings{"Select from 1 preset", ">> Load Defaults <<", "fine"}));
+
+    // Nor can a name like that be typed in.
+    const ToolRun typed = runTool(
+        {"params", kOverlayTestBundle, "--set", "preset_name=caf\xe9", "--press", "save_preset"},
+        home);
+    EXPECT_EQ(typed.status, 1);
+    EXPECT_NE(typed.errors.find("error: cannot set preset_name to 'caf\\xE9': not UTF-8 text"),
+              std::string::npos)
+        << typed.errors;
+}
+
 TEST_F(OverlayTestPresetsTest, BrokenAndForeignPresetFilesNeverCrash) {
     ASSERT_TRUE(writeFile(presetDirectory() / "a_broken.xml", "<preset><parameters><param"));
     ASSERT_TRUE(writeFile(presetDirectory() / "b_foreign.xml", R"(<preset>

@@ -146,7 +146,21 @@ TEST_P(HostilePresetNameTest, IsRefusedAndNothingIsWrittenAnywhere) {
 
 INSTANTIATE_TEST_SUITE_P(Names, HostilePresetNameTest,
                          testing::Values("../x", "a/b", "a\\b", ".", "..", "../x.xml", "..xml",
-                                         "/etc/passwd"));
+                                         "/etc/passwd", "caf\xe9"));
+
+TEST_F(GenericEffectPresetsTest, FilesWhoseNameIsNotUtf8AreLeftOutOfTheList) {
+    ASSERT_TRUE(PresetManager::createDirectoryRecursive(presetDirectory()));
+    for (const char* name : {"good", "caf\xe9", "\xff\xfe"}) {
+        ASSERT_TRUE(writeFileText(presetFile(name), "<preset/>"));
+    }
+    askIdentity();
+    EXPECT_EQ(host.options("preset_list"),
+              (Strings{"Select from 1 preset", kLoadDefaults, "good"}));
+    EXPECT_NE(log().find("[ERROR] Skipping preset file whose name is not UTF-8: caf\\xE9.xml\n"),
+              std::string::npos);
+    EXPECT_NE(log().find("[ERROR] Skipping preset file whose name is not UTF-8: \\xFF\\xFE.xml\n"),
+              std::string::npos);
+}
 
 TEST_F(GenericEffectPresetsTest, SavedValuesComeBackWhenThePresetIsSelected) {
     askIdentity();
