@@ -54,6 +54,9 @@ class GenericEffect : public OFX::ImageEffect {
     // The definition file's name without its directory and ".xml".
     static std::string deriveBundleName(const std::string& path);
     std::map<std::string, ParameterValue> collectAllParameterValues();
+    // Sets each value by its parameter's definition type, after checking it
+    // as a user's edit (checkPresetValue): non-finite numbers are refused,
+    // others clamped to the declared range.
     void applyParameterValues(const std::map<std::string, ParameterValue>& values);
     void loadDefaultValues();
     void refreshPresetList();

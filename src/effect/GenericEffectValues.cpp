@@ -8,6 +8,7 @@
 #include "definition/FrameworkParameterNames.h"
 #include "definition/ParameterTypes.h"
 #include "effect/GenericEffect.h"
+#include "presets/PresetValueCheck.h"
 #include "util/Logger.h"
 
 namespace {
@@ -231,7 +232,11 @@ void GenericEffect::applyParameterValues(const std::map<std::string, ParameterVa
             continue;
         }
         try {
-            writeValue(_definition.getParameter(name), *handle->second, value);
+            const ParameterDef& def = _definition.getParameter(name);
+            // Checked as the host checks a user's edit; a refusal is logged.
+            if (const std::optional<ParameterValue> checked = checkPresetValue(def, value)) {
+                writeValue(def, *handle->second, *checked);
+            }
         } catch (const std::exception& error) {
             log->logMessage(LogLevel::Error, "Failed to apply preset parameter '%s': %s",
                             name.c_str(), error.what());

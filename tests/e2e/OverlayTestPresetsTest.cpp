@@ -195,7 +195,8 @@ TEST_F(OverlayTestPresetsTest, BrokenAndForeignPresetFilesNeverCrash) {
     // No type: nothing read. A kind the parameter does not have converts by
     // the effect's own type: a vector is no number, a number has no components.
     EXPECT_DOUBLE_EQ(values["direction"]["value"].get<double>(), 45.0);
-    EXPECT_DOUBLE_EQ(values["strength"]["value"].get<double>(), 0.0);
+    // The vector reads as 0 for a number, and 0 lies below the range's 0.01.
+    EXPECT_DOUBLE_EQ(values["strength"]["value"].get<double>(), 0.01);
     EXPECT_EQ(values["center"]["value"], (std::vector<double>{0.0, 0.0}));
     log = readFileText(kInstanceLog);
     EXPECT_NE(log.find("[INFO] Preset was created for 'Another Effect' but loading into "
@@ -203,6 +204,43 @@ TEST_F(OverlayTestPresetsTest, BrokenAndForeignPresetFilesNeverCrash) {
               std::string::npos);
     EXPECT_NE(log.find("[INFO] Preset parameter 'softness' not found in effect - skipping"),
               std::string::npos);
+}
+
+TEST_F(OverlayTestPresetsTest, HandEditedValuesAreCheckedAsAUsersEdit) {
+    ASSERT_TRUE(writeFile(presetDirectory() / "edited.xml", R"(<preset>
+  <meta><effect>Overlay Test</effect><version>1.0</version></meta>
+  <parameters>
+    <param name="radius" type="float" value="nan"/>
+    <param name="opacity" type="float" value="1e300"/>
+    <param name="direction" type="float" value="-720"/>
+    <param name="center" type="vec2" value="5,-5"/>
+    <param name="color" type="vec3" value="1e300,0,0"/>
+    <param name="scale" type="vec2" value="0.5,inf"/>
+  </parameters>
+</preset>)"));
+    const nlohmann::json values =
+        params({"--set", "radius=0.3", "--set", "color=0,0,1", "--set", "preset_list=2"});
+    // Refused: the values set before stay.
+    EXPECT_DOUBLE_EQ(values["radius"]["value"].get<double>(), 0.3);
+    EXPECT_EQ(values["color"]["value"], (std::vector<double>{0.0, 0.0, 1.0}));
+    EXPECT_EQ(values["scale"]["value"], (std::vector<double>{0.2, 0.2}));
+    // Clamped into the declared ranges.
+    EXPECT_DOUBLE_EQ(values["opacity"]["value"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(values["direction"]["value"].get<double>(), 0.0);
+    EXPECT_EQ(values["center"]["value"], (std::vector<double>{1.0, -0.5}));
+
+    const std::string log = readFileText(kInstanceLog);
+    for (const char* line : {
+             "[ERROR] Preset value of 'radius' is not a finite number (nan) - not applied",
+             "[INFO] Preset value of 'opacity' clamped from 1e+300 to 1, its range being 0 to 1",
+             "[INFO] Preset value of 'direction' clamped from -720 to 0, its range being 0 to 360",
+             "[INFO] Preset value of 'center' clamped from -5 to -0.5, its range being -0.5 to 0.5",
+             "[ERROR] Preset value of 'color' is too large for the parameter (1e+300) - not "
+             "applied",
+             "[ERROR] Preset value of 'scale' is not a finite number (inf) - not applied",
+         }) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
 }
 
 TEST_F(OverlayTestPresetsTest, FactoryPresetsComeFromTheBundleWhereverItIs) {
