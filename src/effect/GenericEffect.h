@@ -54,9 +54,11 @@ class GenericEffect : public OFX::ImageEffect {
     // The definition file's name without its directory and ".xml".
     static std::string deriveBundleName(const std::string& path);
     std::map<std::string, ParameterValue> collectAllParameterValues();
-    // Sets each value by its parameter's definition type, after checking it
-    // as a user's edit (checkPresetValue): non-finite numbers are refused,
-    // others clamped to the declared range.
+    // The values of a preset file checked as a user's edit of the parameters
+    // they name (checkPresetValue): non-finite numbers are left out, others
+    // clamped to the declared range. Names the definition lacks pass as they are.
+    std::map<std::string, ParameterValue> checkPresetValues(
+        const std::map<std::string, ParameterValue>& values) const;
     void applyParameterValues(const std::map<std::string, ParameterValue>& values);
     void loadDefaultValues();
     void refreshPresetList();

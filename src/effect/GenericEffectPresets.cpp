@@ -301,7 +301,7 @@ bool GenericEffect::handlePresetLoad() {
                 "Preset was created for '%s' but loading into '%s' - some parameters may not apply",
                 effectName.c_str(), _definition.getName().c_str());
         }
-        applyParameterValues(values);
+        applyParameterValues(checkPresetValues(values));
         selectListEntry(FACTORY_PRESET_LIST, 0);
         log->logMessage(LogLevel::Info, "Preset loaded: %s (%zu parameters applied)", path.c_str(),
                         values.size());
@@ -346,7 +346,7 @@ bool GenericEffect::handleFactoryPresetLoad() {
             log->logMessage(LogLevel::Error, "Failed to load factory preset or preset is empty");
             return false;
         }
-        applyParameterValues(values);
+        applyParameterValues(checkPresetValues(values));
         selectListEntry(PRESET_LIST, 0);
         log->logMessage(LogLevel::Info, "Factory preset loaded: %s (%zu parameters applied)",
                         name.c_str(), values.size());

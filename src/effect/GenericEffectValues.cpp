@@ -2,6 +2,7 @@
 // ParameterValue: reading and writing one value by the definition's type,
 // collecting every value for a preset, applying a preset, and the defaults.
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -232,11 +233,7 @@ void GenericEffect::applyParameterValues(const std::map<std::string, ParameterVa
             continue;
         }
         try {
-            const ParameterDef& def = _definition.getParameter(name);
-            // Checked as the host checks a user's edit; a refusal is logged.
-            if (const std::optional<ParameterValue> checked = checkPresetValue(def, value)) {
-                writeValue(def, *handle->second, *checked);
-            }
+            writeValue(_definition.getParameter(name), *handle->second, value);
         } catch (const std::exception& error) {
             log->logMessage(LogLevel::Error, "Failed to apply preset parameter '%s': %s",
                             name.c_str(), error.what());
@@ -249,6 +246,23 @@ void GenericEffect::applyParameterValues(const std::map<std::string, ParameterVa
             log->logMessage(LogLevel::Error, "Failed to end an edit block: %s", error.what());
         }
     }
+}
+
+std::map<std::string, ParameterValue> GenericEffect::checkPresetValues(
+    const std::map<std::string, ParameterValue>& values) const {
+    std::map<std::string, ParameterValue> checked;
+    for (const auto& [name, value] : values) {
+        const std::vector<ParameterDef>& defs = _definition.getParameters();
+        // A name the definition lacks is left for applying to report.
+        if (std::none_of(defs.begin(), defs.end(),
+                         [&name = name](const ParameterDef& def) { return def.name == name; })) {
+            checked.emplace(name, value);
+        } else if (std::optional<ParameterValue> fit =
+                       checkPresetValue(_definition.getParameter(name), value)) {
+            checked.emplace(name, *fit);
+        }
+    }
+    return checked;
 }
 
 void GenericEffect::loadDefaultValues() {

@@ -283,25 +283,27 @@ TEST_F(GenericEffectPresetsTest, FileTypesAreConvertedByTheDefinitionAndNeverSet
     host.setText("preset_name", "mixed");
     ASSERT_TRUE(effect.handlePresetLoad());
 
+    // The vec4 gives center its first two components, clamped to the declared
+    // 0..1 of each axis; offset holds a nan and keeps the host's value.
     const std::vector<std::pair<const char*, std::vector<double>>> expected = {
         {"amount", {0.5}},   {"count", {2}},     {"level", {1}},       {"flag", {1}},
-        {"tint", {0, 0, 0}}, {"center", {1, 2}}, {"preset_list", {0}},
+        {"tint", {0, 0, 0}}, {"center", {1, 1}}, {"preset_list", {0}}, {"offset", {0, 0, 0}},
     };
     for (const auto& [name, values] : expected) {
         EXPECT_EQ(host.numbers(name), values) << name;
     }
-    // Beyond single precision: infinite, as the narrowing on the way gives.
-    const std::vector<double> offset = host.numbers("offset");
-    ASSERT_EQ(offset.size(), 3u);
-    EXPECT_TRUE(std::isinf(offset[0]) && offset[0] > 0);
-    EXPECT_TRUE(std::isinf(offset[1]) && offset[1] < 0);
-    EXPECT_TRUE(std::isnan(offset[2]));
     EXPECT_EQ(host.text("title"), "0.500000");
     EXPECT_EQ(host.text("preset_name"), "mixed");
     const std::string text = log();
     EXPECT_NE(text.find("[ERROR] Failed to apply preset parameter 'preset_list': "),
               std::string::npos);
     EXPECT_NE(text.find("[ERROR] Failed to apply preset parameter 'preset_name': "),
+              std::string::npos);
+    EXPECT_NE(text.find("[ERROR] Preset value of 'offset' is not a finite number (nan) - not "
+                        "applied"),
+              std::string::npos);
+    EXPECT_NE(text.find("[INFO] Preset value of 'center' clamped from 2 to 1, its range being 0 "
+                        "to 1"),
               std::string::npos);
     EXPECT_NE(
         text.find("[INFO] Preset loaded: " + presetFile("mixed") + " (10 parameters applied)"),
