@@ -63,7 +63,8 @@ class GenericEffect : public OFX::ImageEffect {
     void loadDefaultValues();
     void refreshPresetList();
     void refreshFactoryPresetList();
-    // Each handler logs why it failed and returns false; none throws.
+    // Each handler logs why it failed and returns false; none throws. A save
+    // that fails also shows why through the host's message suite.
     bool handlePresetSave();
     bool handlePresetLoad();
     bool handleFactoryPresetLoad();

@@ -10,6 +10,7 @@
 #include "definition/FrameworkParameterNames.h"
 #include "effect/BundleLocation.h"
 #include "effect/GenericEffect.h"
+#include "ofx/api/ofx_message.h"
 #include "presets/PresetManager.h"
 #include "util/Logger.h"
 #include "util/Utf8.h"
@@ -66,16 +67,13 @@ bool guarded(const char* handlerName, Handler&& handler) {
 
 // A typed name becomes one file name inside the preset directory and an
 // entry of the host's list: anything that could lead out of the directory, or
-// that is no text a host can show, is refused.
-bool acceptableName(const std::string& name) {
+// that is no text a host can show, is refused. Why, or empty when it is fine.
+std::string nameRefusal(const std::string& name) {
     if (PresetManager::isValidPresetName(name)) {
-        return true;
+        return std::string();
     }
-    Logger::getInstance()->logMessage(LogLevel::Error,
-                                      "Invalid preset name '%s' - a name must be UTF-8 text "
-                                      "without '/' or '\\', and not '.' or '..'",
-                                      escapeInvalidUtf8(name).c_str());
-    return false;
+    return "Invalid preset name '" + escapeInvalidUtf8(name) +
+           "' - a name must be UTF-8 text without '/' or '\\', and not '.' or '..'";
 }
 
 }  // namespace
@@ -205,28 +203,35 @@ void GenericEffect::refreshFactoryPresetList() {
 bool GenericEffect::handlePresetSave() {
     return guarded("handlePresetSave", [this] {
         Logger* log = Logger::getInstance();
+        // What the user must see goes to the log and to the host's message suite.
+        const auto refuse = [this, log](const std::string& text) {
+            log->logMessage(LogLevel::Error, "%s", text.c_str());
+            sendMessage(kOfxMessageError, text);
+            return false;
+        };
         fetchParametersIfNone();
         OFX::StringParam* nameParam = findParamAs<OFX::StringParam>(PRESET_NAME);
         if (nameParam == nullptr) {
-            log->logMessage(LogLevel::Error, "preset_name parameter not found");
-            return false;
+            return refuse("preset_name parameter not found");
         }
         std::string name = nameParam->getValue();
         if (name.empty()) {
-            log->logMessage(LogLevel::Error,
-                            "No preset name specified - enter a name in 'Preset Name' field");
-            return false;
+            return refuse("No preset name specified - enter a name in 'Preset Name' field");
         }
         name = withoutSuffix(name);
-        if (!acceptableName(name)) {
-            return false;
+        if (const std::string refusal = nameRefusal(name); !refusal.empty()) {
+            return refuse(refusal);
         }
         const std::string path = userPresetDirectory() + "/" + name + kPresetSuffix;
         log->logMessage(LogLevel::Info, "Saving preset to: %s", path.c_str());
 
         const std::map<std::string, ParameterValue> values = collectAllParameterValues();
+        std::string failure;
         if (!PresetManager::savePreset(path, _definition.getName(), _definition.getVersion(),
-                                       values, _definition)) {
+                                       values, _definition, &failure)) {
+            // The store has logged the failure and its reason.
+            sendMessage(kOfxMessageError,
+                        "Failed to save preset '" + name + "': " + escapeInvalidUtf8(failure));
             return false;
         }
         refreshPresetList();
@@ -280,7 +285,8 @@ bool GenericEffect::handlePresetLoad() {
             return false;
         }
         name = withoutSuffix(name);
-        if (!acceptableName(name)) {
+        if (const std::string refusal = nameRefusal(name); !refusal.empty()) {
+            log->logMessage(LogLevel::Error, "%s", refusal.c_str());
             return false;
         }
         const std::string path = userPresetDirectory() + "/" + name + kPresetSuffix;

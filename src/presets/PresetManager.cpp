@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 #include <locale>
@@ -193,29 +195,35 @@ std::string buildDocument(const std::string& effectName, const std::string& vers
 bool PresetManager::savePreset(const std::string& path, const std::string& effectName,
                                const std::string& version,
                                const std::map<std::string, ParameterValue>& values,
-                               const XMLEffectDefinition& definition) {
+                               const XMLEffectDefinition& definition, std::string* failure) {
+    Logger* log = Logger::getInstance();
+    std::string reason;
+    const auto fail = [&](const char* line, const std::string& subject) {
+        log->logMessage(LogLevel::Error, line, subject.c_str());
+        log->logMessage(LogLevel::Error, "Preset write error: %s", reason.c_str());
+        if (failure != nullptr) {
+            *failure = reason;
+        }
+        return false;
+    };
     // A NUL would cut the name short in every system call below.
     if (path.find('\0') != std::string::npos) {
-        Logger::getInstance()->logMessage(LogLevel::Error, "Failed to save preset: %s",
-                                          path.c_str());
-        return false;
+        reason = "the path holds a NUL character";
+        return fail("Failed to save preset: %s", path);
     }
     const std::string directory = directoryToCreate(path);
     if (!directory.empty() && !createDirectoryRecursive(directory)) {
-        Logger::getInstance()->logMessage(LogLevel::Error, "Failed to create preset directory: %s",
-                                          directory.c_str());
-        return false;
+        // The last step again, for the system's reason.
+        ::mkdir(directory.c_str(), 0755);
+        reason = "cannot create " + directory + ": " + std::strerror(errno);
+        return fail("Failed to create preset directory: %s", directory);
     }
 
     const std::string contents = buildDocument(effectName, version, values, definition);
-    std::string error;
-    if (!writeFileAtomically(path, contents, error)) {
-        Logger::getInstance()->logMessage(LogLevel::Error, "Failed to save preset: %s",
-                                          path.c_str());
-        Logger::getInstance()->logMessage("Preset write error: %s", error.c_str());
-        return false;
+    if (!writeFileAtomically(path, contents, reason)) {
+        return fail("Failed to save preset: %s", path);
     }
-    Logger::getInstance()->logMessage(LogLevel::Info, "Preset saved: %s", path.c_str());
+    log->logMessage(LogLevel::Info, "Preset saved: %s", path.c_str());
     return true;
 }
 

@@ -18,11 +18,13 @@ class PresetManager {
 
     // Writes the values of the definition's parameters (in definition order)
     // to `path`, creating its directory. The file is replaced atomically: on
-    // any failure the previous preset stays as it was. True when written.
+    // any failure the previous preset stays as it was. True when written;
+    // otherwise the failure and its reason (with the system's error text) are
+    // logged as errors, and the reason is put in `failure` when given.
     static bool savePreset(const std::string& path, const std::string& effectName,
                            const std::string& version,
                            const std::map<std::string, ParameterValue>& values,
-                           const XMLEffectDefinition& definition);
+                           const XMLEffectDefinition& definition, std::string* failure = nullptr);
 
     // Reads a preset file; empty on any failure. The out-strings are set from
     // the file's meta section when it has one. Only regular files and texts

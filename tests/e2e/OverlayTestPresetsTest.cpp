@@ -166,6 +166,40 @@ TEST_F(OverlayTestPresetsTest, APresetFileWhoseNameIsNotUtf8NeverReachesTheHost)
         << typed.errors;
 }
 
+// Where a save cannot write, ofxhost shows what the plug-in posts, with the
+// system's reason.
+TEST_F(OverlayTestPresetsTest, AFailedSaveIsShownWithItsReason) {
+    ASSERT_TRUE(writeFile(home / "home_file", "not a folder"));
+    ASSERT_TRUE(fs::create_directories(presetDirectory() / "taken.xml"));
+    const std::string tooLong(300, 'n');
+    struct Case {
+        fs::path home;
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {home / "home_file", "look",
+         "cannot create " + (home / "home_file").string() +
+             "/.config/corvane/presets/Overlay Test: Not a directory"},
+        {home, "taken",
+         "cannot replace " + (presetDirectory() / "taken.xml").string() + ": Is a directory"},
+        {home, tooLong,
+         "cannot replace " + (presetDirectory() / tooLong).string() + ".xml: File name too long"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool({"params", kOverlayTestBundle, "--set", "preset_name=" + c.name,
+                                     "--press", "save_preset"},
+                                    c.home.string());
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("message (error): Failed to save preset '" + c.name +
+                                  "': " + c.reason + "\n"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_NE(readFileText(kInstanceLog).find("[ERROR] Preset write error: " + c.reason),
+                  std::string::npos);
+    }
+}
+
 TEST_F(OverlayTestPresetsTest, BrokenAndForeignPresetFilesNeverCrash) {
     ASSERT_TRUE(writeFile(presetDirectory() / "a_broken.xml", "<preset><parameters><param"));
     ASSERT_TRUE(writeFile(presetDirectory() / "b_foreign.xml", R"(<preset>

@@ -31,6 +31,8 @@ class EffectInstanceHarness {
     void setText(const std::string& name, const std::string& value);
     std::vector<std::string> options(const std::string& name) const;
     bool secret(const std::string& name) const;
+    // What the instance posted through the message suite, in order.
+    std::vector<ofxhost::Message> messages() const { return _host.messages().messages(); }
 
   private:
     ofxhost::Param& param(const std::string& name) const;

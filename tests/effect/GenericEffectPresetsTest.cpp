@@ -15,6 +15,7 @@
 #include "EffectInstanceHarness.h"
 #include "EffectTestSupport.h"
 #include "effect/GenericEffect.h"
+#include "ofx/api/ofx_message.h"
 #include "presets/FileText.h"
 #include "presets/PresetManager.h"
 #include "presets/TempDir.h"
@@ -160,6 +161,31 @@ TEST_F(GenericEffectPresetsTest, FilesWhoseNameIsNotUtf8AreLeftOutOfTheList) {
               std::string::npos);
     EXPECT_NE(log().find("[ERROR] Skipping preset file whose name is not UTF-8: \\xFF\\xFE.xml\n"),
               std::string::npos);
+}
+
+// A save that fails tells the user why where the user looks: the host's
+// message suite, besides the log.
+TEST_F(GenericEffectPresetsTest, AFailedSaveIsPostedAsAnErrorWithItsReason) {
+    ASSERT_TRUE(writeFileText(home / "blocker", "a file where a folder should be"));
+    const ScopedHome fileHome(home / "blocker");
+    askIdentity();
+    saveAs("look");
+    saveAs("");
+    saveAs("../look");
+
+    const std::vector<ofxhost::Message> messages = host.messages();
+    ASSERT_EQ(messages.size(), 3u);
+    for (const ofxhost::Message& message : messages) {
+        EXPECT_EQ(message.type, kOfxMessageError);
+    }
+    EXPECT_EQ(messages[0].text, "Failed to save preset 'look': cannot create " + home.path() +
+                                    "/blocker/.config/corvane/presets/" + kEffectName +
+                                    ": Not a directory");
+    EXPECT_EQ(messages[1].text, "No preset name specified - enter a name in 'Preset Name' field");
+    EXPECT_EQ(messages[2].text,
+              "Invalid preset name '../look' - a name must be UTF-8 text without '/' or '\\', "
+              "and not '.' or '..'");
+    EXPECT_NE(log().find("[ERROR] Preset write error: cannot create "), std::string::npos);
 }
 
 TEST_F(GenericEffectPresetsTest, SavedValuesComeBackWhenThePresetIsSelected) {
