@@ -39,17 +39,17 @@ class ParamSet {
     // Adds an instance of every parameter of `descriptors`.
     void instantiate(const ParamSet& descriptors);
 
-    // paramEditBegin / paramEditEnd nesting.
-    void beginEdit() { ++_openEdits; }
+    // paramEditBegin / paramEditEnd nesting, counted under the state lock.
+    void beginEdit();
     bool endEdit();
-    int openEdits() const { return _openEdits; }
+    int openEdits() const;
 
     // Called after the plug-in set a value through the parameter suite, so
     // that a live instance can report the change back as a host does. The
     // observer must report its own failures: nothing it throws reaches the
-    // plug-in.
+    // plug-in. It runs on the plug-in's thread, without the state lock.
     using ValueObserver = std::function<void(Param&)>;
-    void setValueObserver(ValueObserver observer) { _valueObserver = std::move(observer); }
+    void setValueObserver(ValueObserver observer);
     void pluginSetValue(Param& param) const noexcept;
 
   private:

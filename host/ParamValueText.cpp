@@ -114,7 +114,7 @@ void assignValueText(Param& param, const std::string& text) {
         if (text != "true" && text != "false") {
             reject(param, text, "expected true or false");
         }
-        param.numbers() = {text == "true" ? 1.0 : 0.0};
+        param.setNumbers({text == "true" ? 1.0 : 0.0});
         return;
     }
     if (param.type().is(kOfxParamTypeChoice)) {
@@ -123,20 +123,20 @@ void assignValueText(Param& param, const std::string& text) {
         if (index[0] < 0 || index[0] >= static_cast<double>(options)) {
             reject(param, text, "the choice has " + std::to_string(options) + " options");
         }
-        param.numbers() = index;
+        param.setNumbers(index);
         return;
     }
     switch (param.type().kind) {
         case ParamValueKind::Int: {
             std::vector<double> numbers = integersOf(param, text);
             checkRange(param, text, numbers);
-            param.numbers() = std::move(numbers);
+            param.setNumbers(std::move(numbers));
             return;
         }
         case ParamValueKind::Double: {
             std::vector<double> numbers = numbersOf(param, text);
             checkRange(param, text, numbers);
-            param.numbers() = std::move(numbers);
+            param.setNumbers(std::move(numbers));
             return;
         }
         case ParamValueKind::String:
@@ -144,7 +144,7 @@ void assignValueText(Param& param, const std::string& text) {
             if (!isValidUtf8(text)) {
                 reject(param, text, "not UTF-8 text");
             }
-            param.text() = text;
+            param.setText(text);
             return;
         case ParamValueKind::Bytes:
         case ParamValueKind::None:
@@ -155,7 +155,8 @@ void assignValueText(Param& param, const std::string& text) {
 
 nlohmann::json valueJson(const Param& param) {
     if (param.type().is(kOfxParamTypeBoolean)) {
-        return !param.numbers().empty() && param.numbers()[0] != 0.0;
+        const std::vector<double> numbers = param.numbers();
+        return !numbers.empty() && numbers[0] != 0.0;
     }
     switch (param.type().kind) {
         case ParamValueKind::Int:

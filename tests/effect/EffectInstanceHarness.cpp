@@ -82,7 +82,7 @@ std::vector<double> EffectInstanceHarness::numbers(const std::string& name) cons
 }
 
 void EffectInstanceHarness::setNumbers(const std::string& name, const std::vector<double>& values) {
-    param(name).numbers() = values;
+    param(name).setNumbers(values);
 }
 
 std::string EffectInstanceHarness::text(const std::string& name) const {
@@ -90,7 +90,7 @@ std::string EffectInstanceHarness::text(const std::string& name) const {
 }
 
 void EffectInstanceHarness::setText(const std::string& name, const std::string& value) {
-    param(name).text() = value;
+    param(name).setText(value);
 }
 
 std::vector<std::string> EffectInstanceHarness::options(const std::string& name) const {
