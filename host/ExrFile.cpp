@@ -2,12 +2,14 @@
 
 #include <tinyexr.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "HostError.h"
+#include "PictureSize.h"
 #include "presets/AtomicFileWrite.h"
 
 namespace ofxhost {
@@ -28,22 +30,58 @@ struct FreeMemory {
     void operator()(void* memory) const { std::free(memory); }
 };
 
+// Frees what ParseEXRHeaderFromMemory allocated, on every path.
+class ExrHeader {
+  public:
+    ExrHeader() { InitEXRHeader(&_header); }
+    ~ExrHeader() { FreeEXRHeader(&_header); }
+    ExrHeader(const ExrHeader&) = delete;
+    ExrHeader& operator=(const ExrHeader&) = delete;
+
+    EXRHeader* get() { return &_header; }
+
+  private:
+    EXRHeader _header;
+};
+
+// The size the header of an EXR file states, checked before decoding:
+// tinyexr allocates for the whole data window first.
+void checkExrSize(const unsigned char* data, std::size_t size, const std::string& source,
+                  std::size_t maxPixels) {
+    EXRVersion version;
+    if (ParseEXRVersionFromMemory(&version, data, size) != TINYEXR_SUCCESS) {
+        throw HostError(source + ": cannot read the EXR file: not an EXR file");
+    }
+    ExrHeader header;
+    const char* error = nullptr;
+    const int status = ParseEXRHeaderFromMemory(header.get(), &version, data, size, &error);
+    if (status != TINYEXR_SUCCESS) {
+        throw HostError(source + ": cannot read the EXR file: " + takeError(error, status));
+    }
+    const EXRBox2i& window = header.get()->data_window;
+    checkPictureSize(std::int64_t(window.max_x) - window.min_x + 1,
+                     std::int64_t(window.max_y) - window.min_y + 1, maxPixels, source, "an EXR");
+}
+
 }  // namespace
 
 RgbaImage readExrFile(const std::string& path) {
+    return decodeExr(readImageFileBytes(path, "EXR"), path);
+}
+
+RgbaImage decodeExr(const std::string& bytes, const std::string& source, std::size_t maxPixels) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    checkExrSize(data, bytes.size(), source, maxPixels);
     float* loaded = nullptr;
     int width = 0;
     int height = 0;
     const char* error = nullptr;
-    const int status = LoadEXR(&loaded, &width, &height, path.c_str(), &error);
+    const int status = LoadEXRFromMemory(&loaded, &width, &height, data, bytes.size(), &error);
     const std::unique_ptr<float, FreeMemory> pixels(loaded);
     if (status != TINYEXR_SUCCESS) {
-        throw HostError(path + ": cannot read the EXR file: " + takeError(error, status));
+        throw HostError(source + ": cannot read the EXR file: " + takeError(error, status));
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        throw HostError(path + ": an EXR picture of " + std::to_string(width) + "x" +
-                        std::to_string(height) + " pixels is not supported");
-    }
+    checkPictureSize(width, height, maxPixels, source, "an EXR");
     RgbaImage picture(width, height);
     const std::size_t rowFloats = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {

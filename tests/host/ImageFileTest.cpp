@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tinyexr.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ExrFile.h"
 #include "HostError.h"
 #include "ImageFile.h"
+#include "PngFile.h"
+#include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"
 
@@ -132,6 +138,55 @@ TEST_F(ImageFileTest, RefusesFilesItCannotReadOrWrite) {
     EXPECT_THROW(ofxhost::writeImageFile(path("picture.tif"), picture), HostError);
     EXPECT_THROW(ofxhost::writeImageFile(path("no/folder.png"), picture), HostError);
     EXPECT_FALSE(std::filesystem::exists(path("no")));
+}
+
+// A picture's size is what its file says; a few bytes may claim a picture of
+// any size. The claim is refused before memory for it is taken.
+TEST_F(ImageFileTest, HugeClaimedSizesAreRefusedBeforeDecoding) {
+    ofxhost::writeImageFile(path("small.png"), RgbaImage(4, 4));
+    ofxhost::writeImageFile(path("small.exr"), RgbaImage(4, 4));
+    std::string png = readFileText(path("small.png"));
+    std::string exr = readFileText(path("small.exr"));
+
+    // PNG: width and height follow "IHDR", and the chunk's CRC covers them.
+    const std::size_t ihdr = png.find("IHDR");
+    ASSERT_NE(ihdr, std::string::npos);
+    for (std::size_t side = 0; side < 2; ++side) {
+        const std::string thirtyThousand("\0\0\x75\x30", 4);
+        png.replace(ihdr + 4 + 4 * side, 4, thirtyThousand);
+    }
+    const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + ihdr);
+    const uLong crc = crc32(0, chunk, 4 + 13);
+    for (std::size_t i = 0; i < 4; ++i) {
+        png[ihdr + 17 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xff);
+    }
+    // EXR: the data window is four little-endian ints after its name and type.
+    const std::string window = std::string("dataWindow\0box2i\0", 17);
+    const std::size_t at = exr.find(window);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t box = at + window.size() + 4;
+    for (std::size_t i = 8; i < 16; ++i) {
+        exr[box + i] = i % 4 == 2 ? '\x7f' : '\0';
+    }
+
+    for (const auto& [decoded, name] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { ofxhost::decodePng(png, "claims.png"); }, "claims.png"},
+             {[&] { ofxhost::decodeExr(exr, "claims.exr"); }, "claims.exr"},
+             // Within the host's limits, but not within the caller's.
+             {[&] { ofxhost::decodePng(readFileText(path("small.png")), "small.png", 15); },
+              "small.png"},
+         }) {
+        try {
+            decoded();
+            ADD_FAILURE() << name << " was decoded";
+        } catch (const HostError& error) {
+            EXPECT_NE(std::string(error.what()).find(name + ": "), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("pixels is not supported"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(ofxhost::decodeExr(readFileText(path("small.exr")), "small.exr", 16).width(), 4);
 }
 
 }  // namespace
