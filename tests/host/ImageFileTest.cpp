@@ -140,6 +140,25 @@ TEST_F(ImageFileTest, RefusesFilesItCannotReadOrWrite) {
     EXPECT_FALSE(std::filesystem::exists(path("no")));
 }
 
+// Pixel data that do not decode: tinyexr frees what it decoded so far itself,
+// and the reader must neither free it again nor crash.
+TEST_F(ImageFileTest, BrokenPixelDataIsRefused) {
+    RgbaImage picture(16, 8);
+    for (float& component : picture.pixels()) {
+        component = 0.5f;
+    }
+    ofxhost::writeImageFile(path("whole.exr"), picture);
+    const std::string whole = readFileText(path("whole.exr"));
+    for (std::size_t cut : {std::size_t(8), std::size_t(24), whole.size() / 3}) {
+        std::string broken = whole;
+        // The compressed pixels come last; their end is overwritten.
+        for (std::size_t i = broken.size() - cut; i < broken.size(); ++i) {
+            broken[i] = static_cast<char>(0x5a ^ i);
+        }
+        EXPECT_THROW(ofxhost::decodeExr(broken, "broken.exr"), HostError) << cut;
+    }
+}
+
 // A picture's size is what its file says; a few bytes may claim a picture of
 // any size. The claim is refused before memory for it is taken.
 TEST_F(ImageFileTest, HugeClaimedSizesAreRefusedBeforeDecoding) {
