@@ -250,9 +250,9 @@ void GenericEffect::applyParameterValues(const std::map<std::string, ParameterVa
 
 std::map<std::string, ParameterValue> GenericEffect::checkPresetValues(
     const std::map<std::string, ParameterValue>& values) const {
+    const std::vector<ParameterDef>& defs = _definition.getParameters();
     std::map<std::string, ParameterValue> checked;
     for (const auto& [name, value] : values) {
-        const std::vector<ParameterDef>& defs = _definition.getParameters();
         // A name the definition lacks is left for applying to report.
         if (std::none_of(defs.begin(), defs.end(),
                          [&name = name](const ParameterDef& def) { return def.name == name; })) {

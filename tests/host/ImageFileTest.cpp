@@ -23,6 +23,7 @@
 #include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"
+#include "support/LeakCheckPause.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ TEST_F(ImageFileTest, BrokenPixelDataIsRefused) {
         for (std::size_t i = broken.size() - cut; i < broken.size(); ++i) {
             broken[i] = static_cast<char>(0x5a ^ i);
         }
+        // tinyexr keeps the planes it decoded so far; nothing of the host's can reach them.
+        const LeakCheckPause tinyexrLeaks;
         EXPECT_THROW(ofxhost::decodeExr(broken, "broken.exr"), HostError) << cut;
     }
 }
