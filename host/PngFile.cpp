@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,6 +45,29 @@ class PngReader {
     png_image _image;
 };
 
+// libpng allocates the room a chunk claims before it finds the data shorter,
+// so a file of a few bytes could make it ask for gigabytes. Every chunk up to
+// the image end must lie within the bytes there are.
+void checkPngChunks(const std::string& bytes, const std::string& source) {
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kChunkFrame = 12;  // length, type and CRC
+    std::size_t at = kSignature;
+    while (at + kChunkFrame <= bytes.size()) {
+        std::uint64_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
+        }
+        if (length > bytes.size() - at - kChunkFrame) {
+            throw HostError(source + ": cannot read the PNG file: a chunk claims " +
+                            std::to_string(length) + " bytes, more than the file holds");
+        }
+        if (bytes.compare(at + 4, 4, "IEND") == 0) {
+            return;
+        }
+        at += kChunkFrame + static_cast<std::size_t>(length);
+    }
+}
+
 }  // namespace
 
 RgbaImage readPngFile(const std::string& path) {
@@ -51,6 +75,7 @@ RgbaImage readPngFile(const std::string& path) {
 }
 
 RgbaImage decodePng(const std::string& bytes, const std::string& source, std::size_t maxPixels) {
+    checkPngChunks(bytes, source);
     PngReader reader;
     png_image& image = reader.image();
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {

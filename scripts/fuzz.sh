@@ -45,7 +45,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer-14 || true)}"
 
 failed=0
-while IFS='|' read -r name binary dictionary seeds options; do
+while IFS='|' read -r name binary dictionary seeds options restart; do
     [[ -n "$name" ]] || continue
     if (($#)) && [[ " $* " != *" $name "* ]]; then
         continue
@@ -64,11 +64,19 @@ while IFS='|' read -r name binary dictionary seeds options; do
     done
     earlier=$(find "$findings" -type f | wc -l)
     status=0
-    # shellcheck disable=SC2086 # the target's own options, one word each
-    "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -dict="$dictionary" \
-        -artifact_prefix="$findings/" -print_final_stats=1 $options "$corpus" "$seed_dir" \
-        >"$log" 2>&1 || status=$?
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    start=$SECONDS
+    : >"$log"
+    # A target that asks for it runs afresh every `restart` inputs, until the time is up.
+    while ((SECONDS - start < seconds)); do
+        limit=()
+        [[ -z "$restart" ]] || limit=(-runs="$restart")
+        # shellcheck disable=SC2086 # the target's own options, one word each
+        "$binary" -max_total_time=$((seconds - (SECONDS - start))) -timeout=10 -rss_limit_mb=2048 \
+            -dict="$dictionary" -artifact_prefix="$findings/" -print_final_stats=1 "${limit[@]}" \
+            $options "$corpus" "$seed_dir" >>"$log" 2>&1 || { status=$?; break; }
+        [[ -n "$restart" ]] || break
+    done
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | awk '{ n += $1 } END { print n }')
     coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
     found=$(($(find "$findings" -type f | wc -l) - earlier))
     echo "$name: ${runs:-0} runs in ${seconds} s, ${coverage:-no coverage}, corpus $(find "$corpus" -type f | wc -l) files, findings $found"

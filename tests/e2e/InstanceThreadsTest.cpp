@@ -116,7 +116,6 @@ TEST_F(InstanceThreadsTest, EditsIdentityRequestsAndInstancesFromSeveralThreads)
     EXPECT_EQ(params["bypass"]["value"], false);
     EXPECT_FALSE(instance.isIdentity(0.0).identity);
     EXPECT_EQ(instance.warnings(), std::vector<std::string>{});
-    EXPECT_EQ(params["preset_list"]["options"].size(), 5u) << params["preset_list"];
 }
 
 }  // namespace

@@ -141,6 +141,28 @@ TEST_F(ImageFileTest, RefusesFilesItCannotReadOrWrite) {
     EXPECT_FALSE(std::filesystem::exists(path("no")));
 }
 
+// A chunk may claim any length; libpng would take room for it before finding
+// the file shorter. What claims more than the file holds is refused first.
+TEST_F(ImageFileTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    ofxhost::writeImageFile(path("small.png"), RgbaImage(7, 3));
+    const std::string png = readFileText(path("small.png"));
+    const std::size_t afterHeader = png.find("IHDR") + 4 + 13 + 4;
+    // A text chunk claiming 1.7 GB, in a file of a few dozen bytes.
+    const std::string claim = std::string("\x66\x64\x41\x54", 4) + "tEXt" + "some text";
+    try {
+        ofxhost::decodePng(png.substr(0, afterHeader) + claim, "claims.png");
+        ADD_FAILURE() << "decoded";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("claims.png: cannot read the PNG file: a chunk claims 1717846356 "
+                            "bytes, more than the file holds"),
+                  std::string::npos)
+            << error.what();
+    }
+    // Whole files still read, whatever chunks they hold.
+    EXPECT_EQ(ofxhost::decodePng(png, "small.png").width(), 7);
+}
+
 // Pixel data that do not decode: tinyexr frees what it decoded so far itself,
 // and the reader must neither free it again nor crash.
 TEST_F(ImageFileTest, BrokenPixelDataIsRefused) {
