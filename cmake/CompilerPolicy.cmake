@@ -9,7 +9,9 @@ set(CMAKE_CUDA_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 option(OFXFW_WERROR "Treat compiler warnings as errors" OFF)
-option(OFXFW_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+set(OFXFW_SANITIZE OFF CACHE STRING
+    "Sanitizers: OFF, ON or address (AddressSanitizer and UBSan), thread (ThreadSanitizer)")
+set_property(CACHE OFXFW_SANITIZE PROPERTY STRINGS OFF ON address thread)
 
 # nvcc takes host compiler options only through -Xcompiler. Floating point
 # as written, everywhere: no contraction into fused multiply-adds the source
@@ -22,7 +24,20 @@ if(OFXFW_WERROR)
     add_compile_options("$<${host_languages}:-Werror>"
                         "$<$<COMPILE_LANGUAGE:CUDA>:-Werror=all-warnings>")
 endif()
-if(OFXFW_SANITIZE)
+# Coverage for libFuzzer in every target, so that the fuzzers (fuzz/) see
+# their way through the framework's code; clang only.
+option(OFXFW_FUZZ "Build the libFuzzer targets under fuzz/ (clang)" OFF)
+if(OFXFW_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "OFXFW_FUZZ needs clang (libFuzzer); see scripts/fuzz.sh")
+    endif()
+    add_compile_options("$<${host_languages}:-fsanitize=fuzzer-no-link>")
+endif()
+if(OFXFW_SANITIZE STREQUAL "thread")
+    add_compile_options("$<${host_languages}:-fsanitize=thread;-fno-omit-frame-pointer>"
+                        "$<$<COMPILE_LANGUAGE:CUDA>:-Xcompiler=-fsanitize=thread,-fno-omit-frame-pointer>")
+    add_link_options(-fsanitize=thread)
+elseif(OFXFW_SANITIZE)
     add_compile_options("$<${host_languages}:-fsanitize=address,undefined;-fno-omit-frame-pointer>"
                         "$<$<COMPILE_LANGUAGE:CUDA>:-Xcompiler=-fsanitize=address,-fsanitize=undefined,-fno-omit-frame-pointer>")
     add_link_options(-fsanitize=address,undefined)

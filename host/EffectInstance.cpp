@@ -1,5 +1,7 @@
 #include "EffectInstance.h"
 
+#include <utility>
+
 #include "ContextNames.h"
 #include "EffectProperties.h"
 #include "HostError.h"
@@ -60,6 +62,16 @@ std::string EffectInstance::failure(const char* action, OfxStatus status) const 
     return std::string(action) + " of " + _plugin.identifier + " failed: " + statusName(status);
 }
 
+std::vector<std::string> EffectInstance::warnings() const {
+    std::lock_guard<std::mutex> lock(_warningsMutex);
+    return _warnings;
+}
+
+void EffectInstance::warn(std::string warning) {
+    std::lock_guard<std::mutex> lock(_warningsMutex);
+    _warnings.push_back(std::move(warning));
+}
+
 void EffectInstance::check(const char* action, OfxStatus status, bool userEdit) {
     if (accepted(status)) {
         return;
@@ -68,14 +80,15 @@ void EffectInstance::check(const char* action, OfxStatus status, bool userEdit) 
     if (userEdit) {
         throw ActionError(message, status);
     }
-    _warnings.push_back(message);
+    warn(message);
 }
 
 void EffectInstance::reportChange(const Param& param, const char* reason, double time) {
-    const bool userEdit = !_inChange;
-    const bool outerChange = _inChange;
+    std::lock_guard<std::recursive_mutex> lock(_changeMutex);
+    const std::thread::id outerThread = _changeThread.load();
+    const bool userEdit = outerThread != std::this_thread::get_id();
     const double outerTime = _changeTime;
-    _inChange = true;
+    _changeThread = std::this_thread::get_id();
     _changeTime = time;
 
     PropertySet reasonArgs;
@@ -93,28 +106,29 @@ void EffectInstance::reportChange(const Param& param, const char* reason, double
         check(kOfxActionEndInstanceChanged, send(kOfxActionEndInstanceChanged, &reasonArgs),
               userEdit);
     } catch (...) {
-        _inChange = outerChange;
+        _changeThread = outerThread;
         _changeTime = outerTime;
         throw;
     }
-    _inChange = outerChange;
+    _changeThread = outerThread;
     _changeTime = outerTime;
-    if (userEdit && _effect->params().openEdits() != 0) {
-        _warnings.push_back(_plugin.identifier + " left " +
-                            std::to_string(_effect->params().openEdits()) +
-                            " edit block(s) open after the change of " + param.name());
+    const int openEdits = _effect->params().openEdits();
+    if (userEdit && openEdits != 0) {
+        warn(_plugin.identifier + " left " + std::to_string(openEdits) +
+             " edit block(s) open after the change of " + param.name());
     }
 }
 
 void EffectInstance::pluginChanged(Param& param) {
-    // Only edits made while handling a change are reported back; values set
-    // in other actions (creation, identity) are taken as they are.
-    if (!_inChange) {
+    // Only edits made while handling a change, on its thread, are reported
+    // back; values set in other actions (creation, identity on another
+    // thread) are taken as they are.
+    if (_changeThread.load() != std::this_thread::get_id()) {
         return;
     }
     if (_nesting >= kMaxNesting) {
-        _warnings.push_back("plug-in edits nest deeper than " + std::to_string(kMaxNesting) +
-                            " changes; the change of " + param.name() + " was not reported");
+        warn("plug-in edits nest deeper than " + std::to_string(kMaxNesting) +
+             " changes; the change of " + param.name() + " was not reported");
         return;
     }
     ++_nesting;
@@ -123,17 +137,19 @@ void EffectInstance::pluginChanged(Param& param) {
 }
 
 OfxStatus EffectInstance::interactAction(double time, const std::function<OfxStatus()>& action) {
-    const bool outerChange = _inChange;
+    // As during a change: what the plug-in sets on this thread is its edit.
+    std::lock_guard<std::recursive_mutex> lock(_changeMutex);
+    const std::thread::id outerThread = _changeThread.load();
     const double outerTime = _changeTime;
-    _inChange = true;
+    _changeThread = std::this_thread::get_id();
     _changeTime = time;
     try {
         const OfxStatus status = action();
-        _inChange = outerChange;
+        _changeThread = outerThread;
         _changeTime = outerTime;
         return status;
     } catch (...) {
-        _inChange = outerChange;
+        _changeThread = outerThread;
         _changeTime = outerTime;
         throw;
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostSession.h"
@@ -27,6 +30,11 @@ struct IdentityAnswer {
 // BeginInstanceChanged, InstanceChanged and EndInstanceChanged. A value the
 // plug-in sets while it handles such a change is reported back to it at once
 // as its own edit (a nested InstanceChanged), as the standard describes.
+//
+// Threads: edits, identity requests and other actions may come from several
+// threads at once. Edits are reported one at a time, as from a host's
+// interface thread; only what the plug-in sets on the thread of the change
+// being reported counts as its edit.
 class EffectInstance {
   public:
     // Throws ActionError when the plug-in fails CreateInstance.
@@ -62,7 +70,7 @@ class EffectInstance {
     std::string failure(const char* action, OfxStatus status) const;
 
     // What went wrong in nested actions, which cannot fail the user's edit.
-    const std::vector<std::string>& warnings() const { return _warnings; }
+    std::vector<std::string> warnings() const;
 
   private:
     Param& param(const std::string& name) const;
@@ -72,14 +80,19 @@ class EffectInstance {
     void reportChange(const Param& param, const char* reason, double time);
     void pluginChanged(Param& param);
     void check(const char* action, OfxStatus status, bool userEdit);
+    void warn(std::string warning);
 
     const PluginDescription& _plugin;
     std::string _context;
     std::unique_ptr<ImageEffect> _effect;
-    // Inside a change group: the time reported, and how deep plug-in edits nest.
-    bool _inChange = false;
+    // Held while a change is reported; recursive for the plug-in's nested edits.
+    std::recursive_mutex _changeMutex;
+    // The thread whose change is being reported (none outside a change), the
+    // time reported, and how deep plug-in edits nest.
+    std::atomic<std::thread::id> _changeThread{};
     double _changeTime = 0.0;
     int _nesting = 0;
+    mutable std::mutex _warningsMutex;
     std::vector<std::string> _warnings;
 };
 

@@ -24,6 +24,7 @@ class Host {
     PropertySet& descriptor() { return _descriptor; }
     const PropertySet& descriptor() const { return _descriptor; }
     MessageLog& messages() { return _messages; }
+    const MessageLog& messages() const { return _messages; }
 
     // The record for setHost / OfxSetHost; valid as long as this host.
     OfxHost* ofxHost() { return &_ofxHost; }

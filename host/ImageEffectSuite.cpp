@@ -8,6 +8,7 @@
 #include "ImageMemory.h"
 #include "OwnedObjects.h"
 #include "SuiteGuard.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
@@ -40,7 +41,8 @@ OfxStatus getParamSet(OfxImageEffectHandle handle, OfxParamSetHandle* paramSet) 
 
 OfxStatus clipDefine(OfxImageEffectHandle handle, const char* name,
                      OfxPropertySetHandle* properties) {
-    if (name == nullptr) {
+    // Clip names are shown and printed: UTF-8 only, as every OFX string.
+    if (name == nullptr || !isValidUtf8(name)) {
         return kOfxStatErrValue;
     }
     return withLive<ImageEffect>(handle, [&](ImageEffect& effect) {

@@ -6,6 +6,7 @@
 #include "EffectInstance.h"
 #include "HostError.h"
 #include "InstanceJson.h"
+#include "ParamValueText.h"
 #include "SessionCommand.h"
 
 namespace ofxhost {
@@ -55,6 +56,15 @@ InstanceAction parseSetAction(const std::string& text) {
         throw HostError("--set takes NAME=VALUE, not '" + text + "'");
     }
     return {InstanceAction::Kind::Set, text.substr(0, equals), text.substr(equals + 1)};
+}
+
+double parseTime(const std::string& text) {
+    double time = 0.0;
+    if (!readNumberText(text, time) || time < -2147483648.0 || time > 2147483647.0) {
+        throw HostError("--time takes a finite frame time from -2147483648 to 2147483647, not '" +
+                        text + "'");
+    }
+    return time;
 }
 
 int runParams(const InstanceRequest& request, std::ostream& out, std::ostream& err) {

@@ -27,6 +27,9 @@ struct InstanceRequest {
 
 // "NAME=VALUE" as a Set action; throws HostError without the '='.
 InstanceAction parseSetAction(const std::string& text);
+// A --time text: a finite frame time within the range of frame numbers
+// (-2147483648 to 2147483647); throws HostError for anything else.
+double parseTime(const std::string& text);
 
 class EffectInstance;
 

@@ -1,23 +1,25 @@
 #pragma once
 
-#include <mutex>
 #include <unordered_set>
+
+#include "StateLock.h"
 
 namespace ofxhost {
 
 // The objects of one kind that are alive, so that a handle coming back from a
 // plug-in is checked before it is used: a stale or foreign pointer gives a
-// bad-handle status instead of a crash.
+// bad-handle status instead of a crash. Guarded by the state lock: an object
+// found while it is held stays alive until it is released.
 template <typename T>
 class LiveHandles {
   public:
     static void add(const T* object) {
-        std::lock_guard<std::mutex> lock(mutex());
+        StateGuard lock(stateMutex());
         objects().insert(object);
     }
 
     static void remove(const T* object) {
-        std::lock_guard<std::mutex> lock(mutex());
+        StateGuard lock(stateMutex());
         objects().erase(object);
     }
 
@@ -26,7 +28,7 @@ class LiveHandles {
         if (handle == nullptr) {
             return nullptr;
         }
-        std::lock_guard<std::mutex> lock(mutex());
+        StateGuard lock(stateMutex());
         auto it = objects().find(static_cast<const T*>(handle));
         return it == objects().end() ? nullptr : const_cast<T*>(*it);
     }
@@ -36,14 +38,12 @@ class LiveHandles {
         static std::unordered_set<const T*> live;
         return live;
     }
-
-    static std::mutex& mutex() {
-        static std::mutex lock;
-        return lock;
-    }
 };
 
 // Member that keeps its owner listed in LiveHandles for the owner's lifetime.
+// Declared as the owner's last member, it is the first to go: a suite call
+// that found the owner under the state lock has finished with it before any
+// other member is destroyed.
 template <typename T>
 class HandleRegistration {
   public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,19 +15,26 @@ struct Message {
     bool persistent = false;
 };
 
-// Every message of a session, in arrival order; each is also written to the
-// standard error stream so that people running the host see it.
+// Every message of a session, in arrival order; each is also written to an
+// error stream (the standard one unless told otherwise) so that people
+// running the host see it.
 class MessageLog {
   public:
     void add(Message message);
     std::vector<Message> messages() const;
 
-    // How a message appears on the standard error stream.
-    static void print(const Message& message);
+    // Where later messages are written as they arrive; it must outlive their
+    // arrival.
+    void echoTo(std::ostream& stream);
+
+    // How a message appears on an error stream: "message (TYPE): TEXT", the
+    // type as one word ("error", "warning", ...), and a newline.
+    static void print(const Message& message, std::ostream& stream);
 
   private:
     mutable std::mutex _lock;
     std::vector<Message> _messages;
+    std::ostream* _echo = nullptr;
 };
 
 }  // namespace ofxhost

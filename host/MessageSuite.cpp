@@ -3,12 +3,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Host.h"
 #include "ImageEffect.h"
 #include "SuiteGuard.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
@@ -38,10 +40,14 @@ OfxStatus deliver(void* handle, const char* type, const char* id, const char* pa
             return kOfxStatErrBadHandle;
         }
         Message message{type, id == nullptr ? "" : id, format(pattern, args), persistent};
+        // OFX strings are UTF-8: a text that is not cannot be shown as it is.
+        if (!isValidUtf8(message.text) || !isValidUtf8(message.id)) {
+            return kOfxStatErrValue;
+        }
         if (effect != nullptr) {
             effect->host().messages().add(std::move(message));
         } else {
-            MessageLog::print(message);
+            MessageLog::print(message, std::cerr);
         }
         return std::strcmp(type, kOfxMessageQuestion) == 0 ? kOfxStatFailed : kOfxStatOK;
     });

@@ -18,7 +18,7 @@ void convertNormalisedDefaults(ParamSet& params, const ProjectSize& project) {
         value[0] *= project.width;
         value[1] *= project.height;
         param->properties().setDoubles(kOfxParamPropDefault, value);
-        param->numbers() = value;
+        param->setNumbers(value);
     }
 }
 

@@ -50,7 +50,18 @@ int main(int argc, char** argv) {
     const auto addInstanceOptions = [](CLI::App* command, ofxhost::InstanceRequest& instance) {
         command->add_option("BUNDLE", instance.bundle, "NAME.ofx.bundle directory or .ofx file")
             ->required();
-        command->add_option("--time", instance.time, "Time of the actions, in frames");
+        command
+            ->add_option_function<std::string>(
+                "--time",
+                [&instance](const std::string& text) {
+                    try {
+                        instance.time = ofxhost::parseTime(text);
+                    } catch (const ofxhost::HostError& error) {
+                        throw CLI::ValidationError("--time", error.what());
+                    }
+                },
+                "Time of the actions, in frames")
+            ->trigger_on_parse();
         command
             ->add_option_function<std::string>(
                 "--set",

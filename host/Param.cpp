@@ -1,6 +1,9 @@
 #include "Param.h"
 
+#include <utility>
+
 #include "ParamProperties.h"
+#include "StateLock.h"
 #include "ofx/api/ofx_parametric_param.h"
 
 namespace ofxhost {
@@ -35,6 +38,36 @@ std::vector<ControlPoint>* Param::curve(int index) {
         return nullptr;
     }
     return &_curves[index];
+}
+
+const std::vector<double> Param::numbers() const {
+    StateGuard lock(stateMutex());
+    return _numbers;
+}
+
+void Param::setNumbers(std::vector<double> numbers) {
+    StateGuard lock(stateMutex());
+    _numbers = std::move(numbers);
+}
+
+const std::string Param::text() const {
+    StateGuard lock(stateMutex());
+    return _text;
+}
+
+void Param::setText(std::string text) {
+    StateGuard lock(stateMutex());
+    _text = std::move(text);
+}
+
+const std::vector<unsigned char> Param::bytes() const {
+    StateGuard lock(stateMutex());
+    return _bytes;
+}
+
+void Param::setBytes(std::vector<unsigned char> bytes) {
+    StateGuard lock(stateMutex());
+    _bytes = std::move(bytes);
 }
 
 void Param::takeDefaultValue() {

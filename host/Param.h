@@ -47,12 +47,14 @@ class Param {
     const std::map<int, std::vector<ControlPoint>>& curves() const { return _curves; }
 
     // Current value of an instance: numbers for int/double kinds (ints held
-    // exactly), text for string kinds, bytes for the bytes kind.
-    std::vector<double>& numbers() { return _numbers; }
-    const std::vector<double>& numbers() const { return _numbers; }
-    std::string& text() { return _text; }
-    const std::string& text() const { return _text; }
-    std::vector<unsigned char>& bytes() { return _bytes; }
+    // exactly), text for string kinds, bytes for the bytes kind. Read and
+    // replaced whole under the state lock, so any thread may use them.
+    const std::vector<double> numbers() const;
+    void setNumbers(std::vector<double> numbers);
+    const std::string text() const;
+    void setText(std::string text);
+    const std::vector<unsigned char> bytes() const;
+    void setBytes(std::vector<unsigned char> bytes);
 
   private:
     void takeDefaultValue();

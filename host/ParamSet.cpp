@@ -1,6 +1,7 @@
 #include "ParamSet.h"
 
 #include "Host.h"
+#include "StateLock.h"
 
 namespace ofxhost {
 
@@ -46,29 +47,50 @@ void ParamSet::instantiate(const ParamSet& descriptors) {
     }
 }
 
+void ParamSet::setValueObserver(ValueObserver observer) {
+    StateGuard lock(stateMutex());
+    _valueObserver = std::move(observer);
+}
+
 void ParamSet::pluginSetValue(Param& param) const noexcept {
-    if (!_valueObserver) {
-        return;
-    }
     try {
-        _valueObserver(param);
+        ValueObserver observer;
+        {
+            StateGuard lock(stateMutex());
+            observer = _valueObserver;
+        }
+        if (observer) {
+            observer(param);
+        }
     } catch (...) {
         // The plug-in's own call succeeded; what the host did next is not its concern.
     }
 }
 
 void ParamSet::beginEdit(const std::string& label) {
+    StateGuard lock(stateMutex());
     ++_openEdits;
     _editMarks.push_back({true, label});
 }
 
 bool ParamSet::endEdit() {
+    StateGuard lock(stateMutex());
     if (_openEdits == 0) {
         return false;
     }
     --_openEdits;
     _editMarks.push_back({false, std::string()});
     return true;
+}
+
+int ParamSet::openEdits() const {
+    StateGuard lock(stateMutex());
+    return _openEdits;
+}
+
+std::vector<ParamSet::EditMark> ParamSet::editMarks() const {
+    StateGuard lock(stateMutex());
+    return _editMarks;
 }
 
 }  // namespace ofxhost

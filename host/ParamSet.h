@@ -45,18 +45,19 @@ class ParamSet {
         std::string label;
     };
 
-    // paramEditBegin / paramEditEnd nesting, and every mark in order.
+    // paramEditBegin / paramEditEnd nesting, and every mark in order, kept
+    // under the state lock (the marks are handed out as a copy).
     void beginEdit(const std::string& label);
     bool endEdit();
-    int openEdits() const { return _openEdits; }
-    const std::vector<EditMark>& editMarks() const { return _editMarks; }
+    int openEdits() const;
+    std::vector<EditMark> editMarks() const;
 
     // Called after the plug-in set a value through the parameter suite, so
     // that a live instance can report the change back as a host does. The
     // observer must report its own failures: nothing it throws reaches the
-    // plug-in.
+    // plug-in. It runs on the plug-in's thread, without the state lock.
     using ValueObserver = std::function<void(Param&)>;
-    void setValueObserver(ValueObserver observer) { _valueObserver = std::move(observer); }
+    void setValueObserver(ValueObserver observer);
     void pluginSetValue(Param& param) const noexcept;
 
   private:

@@ -1,18 +1,23 @@
 #include "ParamValueText.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "HostError.h"
 #include "ofx/api/ofx_param.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
 namespace {
 
 [[noreturn]] void reject(const Param& param, const std::string& text, const std::string& why) {
-    throw HostError("cannot set " + param.name() + " to '" + text + "': " + why);
+    throw HostError("cannot set " + param.name() + " to '" + escapeInvalidUtf8(text) + "': " + why);
 }
 
 std::vector<std::string> pieces(const std::string& text) {
@@ -28,19 +33,33 @@ std::vector<std::string> pieces(const std::string& text) {
     }
 }
 
-// The whole piece as a number, blanks around it allowed.
-bool readNumber(const std::string& piece, double& number) {
-    const char* begin = piece.c_str();
-    char* end = nullptr;
-    errno = 0;
-    number = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE) {
-        return false;
+std::string shortNumber(double number) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << number;
+    return text.str();
+}
+
+// Each number within the parameter's declared range, when it has one (what a
+// host clamps a user's edit to).
+void checkRange(const Param& param, const std::string& text, const std::vector<double>& numbers) {
+    const PropertySet& properties = param.properties();
+    if (!properties.has(kOfxParamPropMin) || !properties.has(kOfxParamPropMax)) {
+        return;
     }
-    while (*end == ' ') {
-        ++end;
+    const bool integer = param.type().kind == ParamValueKind::Int;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const double min = integer ? properties.getInt(kOfxParamPropMin, index)
+                                   : properties.getDouble(kOfxParamPropMin, index);
+        const double max = integer ? properties.getInt(kOfxParamPropMax, index)
+                                   : properties.getDouble(kOfxParamPropMax, index);
+        if (numbers[i] < min || numbers[i] > max) {
+            reject(param, text,
+                   shortNumber(numbers[i]) + " is outside the range " + shortNumber(min) + " to " +
+                       shortNumber(max));
+        }
     }
-    return *end == '\0';
 }
 
 std::vector<double> numbersOf(const Param& param, const std::string& text) {
@@ -52,8 +71,8 @@ std::vector<double> numbersOf(const Param& param, const std::string& text) {
     std::vector<double> numbers;
     for (const std::string& part : parts) {
         double number = 0.0;
-        if (!readNumber(part, number)) {
-            reject(param, text, "'" + part + "' is not a number");
+        if (!readNumberText(part, number)) {
+            reject(param, text, "'" + part + "' is not a finite number");
         }
         numbers.push_back(number);
     }
@@ -63,15 +82,29 @@ std::vector<double> numbersOf(const Param& param, const std::string& text) {
 std::vector<double> integersOf(const Param& param, const std::string& text) {
     std::vector<double> numbers = numbersOf(param, text);
     for (double number : numbers) {
-        if (number != static_cast<double>(static_cast<long long>(number)) ||
-            number > 2147483647.0 || number < -2147483648.0) {
-            reject(param, text, "expected whole numbers");
+        // Range first: only then is the number known to fit an integer.
+        if (number > 2147483647.0 || number < -2147483648.0 || number != std::trunc(number)) {
+            reject(param, text, "expected whole numbers from -2147483648 to 2147483647");
         }
     }
     return numbers;
 }
 
 }  // namespace
+
+bool readNumberText(const std::string& text, double& number) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtod(begin, &end);
+    if (end == begin || errno == ERANGE || !std::isfinite(number)) {
+        return false;
+    }
+    while (*end == ' ') {
+        ++end;
+    }
+    return *end == '\0';
+}
 
 void assignValueText(Param& param, const std::string& text) {
     if (!param.isInstance()) {
@@ -81,7 +114,7 @@ void assignValueText(Param& param, const std::string& text) {
         if (text != "true" && text != "false") {
             reject(param, text, "expected true or false");
         }
-        param.numbers() = {text == "true" ? 1.0 : 0.0};
+        param.setNumbers({text == "true" ? 1.0 : 0.0});
         return;
     }
     if (param.type().is(kOfxParamTypeChoice)) {
@@ -90,18 +123,28 @@ void assignValueText(Param& param, const std::string& text) {
         if (index[0] < 0 || index[0] >= static_cast<double>(options)) {
             reject(param, text, "the choice has " + std::to_string(options) + " options");
         }
-        param.numbers() = index;
+        param.setNumbers(index);
         return;
     }
     switch (param.type().kind) {
-        case ParamValueKind::Int:
-            param.numbers() = integersOf(param, text);
+        case ParamValueKind::Int: {
+            std::vector<double> numbers = integersOf(param, text);
+            checkRange(param, text, numbers);
+            param.setNumbers(std::move(numbers));
             return;
-        case ParamValueKind::Double:
-            param.numbers() = numbersOf(param, text);
+        }
+        case ParamValueKind::Double: {
+            std::vector<double> numbers = numbersOf(param, text);
+            checkRange(param, text, numbers);
+            param.setNumbers(std::move(numbers));
             return;
+        }
         case ParamValueKind::String:
-            param.text() = text;
+            // OFX strings are UTF-8; the plug-in and every reader expect nothing else.
+            if (!isValidUtf8(text)) {
+                reject(param, text, "not UTF-8 text");
+            }
+            param.setText(text);
             return;
         case ParamValueKind::Bytes:
         case ParamValueKind::None:
@@ -112,7 +155,8 @@ void assignValueText(Param& param, const std::string& text) {
 
 nlohmann::json valueJson(const Param& param) {
     if (param.type().is(kOfxParamTypeBoolean)) {
-        return !param.numbers().empty() && param.numbers()[0] != 0.0;
+        const std::vector<double> numbers = param.numbers();
+        return !numbers.empty() && numbers[0] != 0.0;
     }
     switch (param.type().kind) {
         case ParamValueKind::Int:

@@ -8,10 +8,16 @@
 
 namespace ofxhost {
 
+// The whole of `text` as a finite number, blanks around it allowed; false for
+// anything else (no number, trailing words, nan, inf, beyond a double).
+bool readNumberText(const std::string& text, double& number);
+
 // Sets the value of a parameter instance from the text a user gives on the
-// command line: numbers separated by commas (as many as the type has values),
-// true or false for a boolean, the option index for a choice, any text for a
-// string. Throws HostError naming the parameter for a text that does not fit.
+// command line: finite numbers separated by commas (as many as the type has
+// values, whole ones for integer types, each within the parameter's declared
+// range), true or false for a boolean, the option index for a choice, UTF-8
+// text for a string. Throws HostError naming the parameter for a text that
+// does not fit.
 void assignValueText(Param& param, const std::string& text);
 
 // The current value of a parameter instance as JSON: a number or an array of

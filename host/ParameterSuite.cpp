@@ -2,30 +2,31 @@
 
 #include <cstdarg>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "HandedOut.h"
 #include "ParamSet.h"
 #include "SuiteGuard.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
 namespace {
 
-// A parameter instance holding a value of some kind, or why not; descriptors
-// have no value.
-OfxStatus valuedInstance(OfxParamHandle handle, Param*& param) {
-    param = Param::fromHandle(handle);
-    if (param == nullptr || !param->isInstance()) {
+// Whether `param` is an instance holding a value of some kind, or why not;
+// descriptors have no value.
+OfxStatus valued(const Param& param) {
+    if (!param.isInstance()) {
         return kOfxStatErrBadHandle;
     }
-    if (param->type().kind == ParamValueKind::None) {
-        return kOfxStatErrUnsupported;
-    }
-    return kOfxStatOK;
+    return param.type().kind == ParamValueKind::None ? kOfxStatErrUnsupported : kOfxStatOK;
 }
 
 // Writes the current value through the pointers of a paramGetValue call,
 // scaled by `factor` for numbers (1 for values, the duration for integrals).
-OfxStatus readValue(Param& param, va_list args, double factor) {
+// Texts and bytes are handed out as copies held for the calling thread.
+OfxStatus readValue(const Param& param, va_list args, double factor) {
     switch (param.type().kind) {
         case ParamValueKind::Int:
             for (double number : param.numbers()) {
@@ -38,12 +39,13 @@ OfxStatus readValue(Param& param, va_list args, double factor) {
             }
             return kOfxStatOK;
         case ParamValueKind::String:
-            *va_arg(args, char**) = const_cast<char*>(param.text().c_str());
+            *va_arg(args, char**) = const_cast<char*>(handOutTexts({param.text()})[0].c_str());
             return kOfxStatOK;
         case ParamValueKind::Bytes: {
             OfxBytes* bytes = va_arg(args, OfxBytes*);
-            bytes->data = param.bytes().data();
-            bytes->length = param.bytes().size();
+            const std::vector<unsigned char>& held = handOutBytes(param.bytes());
+            bytes->data = const_cast<unsigned char*>(held.data());
+            bytes->length = held.size();
             return kOfxStatOK;
         }
         case ParamValueKind::None:
@@ -52,24 +54,33 @@ OfxStatus readValue(Param& param, va_list args, double factor) {
     return kOfxStatErrUnsupported;
 }
 
+// The new value from the pointers of a paramSetValue call, replacing the old
+// one whole.
 OfxStatus writeValue(Param& param, va_list args) {
     switch (param.type().kind) {
-        case ParamValueKind::Int:
-            for (double& number : param.numbers()) {
+        case ParamValueKind::Int: {
+            std::vector<double> numbers = param.numbers();
+            for (double& number : numbers) {
                 number = va_arg(args, int);
             }
+            param.setNumbers(std::move(numbers));
             return kOfxStatOK;
-        case ParamValueKind::Double:
-            for (double& number : param.numbers()) {
+        }
+        case ParamValueKind::Double: {
+            std::vector<double> numbers = param.numbers();
+            for (double& number : numbers) {
                 number = va_arg(args, double);
             }
+            param.setNumbers(std::move(numbers));
             return kOfxStatOK;
+        }
         case ParamValueKind::String: {
             const char* text = va_arg(args, const char*);
-            if (text == nullptr) {
+            // OFX strings are UTF-8; a host could not show or save anything else.
+            if (text == nullptr || !isValidUtf8(text)) {
                 return kOfxStatErrValue;
             }
-            param.text() = text;
+            param.setText(text);
             return kOfxStatOK;
         }
         case ParamValueKind::Bytes: {
@@ -77,7 +88,7 @@ OfxStatus writeValue(Param& param, va_list args) {
             if (bytes == nullptr || (bytes->data == nullptr && bytes->length > 0)) {
                 return kOfxStatErrValue;
             }
-            param.bytes().assign(bytes->data, bytes->data + bytes->length);
+            param.setBytes(std::vector<unsigned char>(bytes->data, bytes->data + bytes->length));
             return kOfxStatOK;
         }
         case ParamValueKind::None:
@@ -87,33 +98,38 @@ OfxStatus writeValue(Param& param, va_list args) {
 }
 
 OfxStatus read(OfxParamHandle handle, va_list args, double factor) {
-    return guarded([&] {
-        Param* param = nullptr;
-        const OfxStatus status = valuedInstance(handle, param);
-        return status == kOfxStatOK ? readValue(*param, args, factor) : status;
+    return withState<Param>(handle, [&](Param& param) {
+        const OfxStatus status = valued(param);
+        return status == kOfxStatOK ? readValue(param, args, factor) : status;
     });
 }
 
 OfxStatus write(OfxParamHandle handle, va_list args) {
-    Param* param = nullptr;
-    const OfxStatus status = guarded([&] {
-        const OfxStatus found = valuedInstance(handle, param);
-        return found == kOfxStatOK ? writeValue(*param, args) : found;
+    ParamSet* owner = nullptr;
+    Param* written = nullptr;
+    const OfxStatus status = withState<Param>(handle, [&](Param& param) {
+        const OfxStatus found = valued(param);
+        if (found != kOfxStatOK) {
+            return found;
+        }
+        owner = &param.owner();
+        written = &param;
+        return writeValue(param, args);
     });
     if (status == kOfxStatOK) {
-        // Outside the guard: the observer may send the plug-in an action,
+        // Outside the lock: the observer may send the plug-in an action,
         // whose failures it reports itself.
-        param->owner().pluginSetValue(*param);
+        owner->pluginSetValue(*written);
     }
     return status;
 }
 
 OfxStatus paramDefine(OfxParamSetHandle handle, const char* type, const char* name,
                       OfxPropertySetHandle* properties) {
-    if (type == nullptr || name == nullptr) {
+    if (type == nullptr || name == nullptr || !isValidUtf8(name)) {
         return kOfxStatErrValue;
     }
-    return withLive<ParamSet>(handle, [&](ParamSet& set) {
+    return withState<ParamSet>(handle, [&](ParamSet& set) {
         Param* param = nullptr;
         const OfxStatus status = set.define(type, name, param);
         if (status == kOfxStatOK && properties != nullptr) {
@@ -128,7 +144,7 @@ OfxStatus paramGetHandle(OfxParamSetHandle handle, const char* name, OfxParamHan
     if (name == nullptr || param == nullptr) {
         return kOfxStatErrValue;
     }
-    return withLive<ParamSet>(handle, [&](ParamSet& set) {
+    return withState<ParamSet>(handle, [&](ParamSet& set) {
         Param* found = set.find(name);
         if (found == nullptr) {
             return kOfxStatErrUnknown;
@@ -179,8 +195,12 @@ OfxStatus paramGetValueAtTime(OfxParamHandle handle, OfxTime time, ...) {
 
 // Only double and colour parameters have derivatives and integrals.
 OfxStatus readDerived(OfxParamHandle handle, va_list args, double factor) {
-    return withLive<Param>(handle, [&](Param& param) {
-        return param.type().kind == ParamValueKind::Double ? read(handle, args, factor)
+    return withState<Param>(handle, [&](Param& param) {
+        const OfxStatus status = valued(param);
+        if (status != kOfxStatOK) {
+            return status;
+        }
+        return param.type().kind == ParamValueKind::Double ? readValue(param, args, factor)
                                                            : kOfxStatErrUnsupported;
     });
 }
@@ -254,6 +274,7 @@ OfxStatus paramDeleteAllKeys(OfxParamHandle handle) {
 
 OfxStatus paramCopy(OfxParamHandle to, OfxParamHandle from, OfxTime, const OfxRangeD*) {
     return guarded([&] {
+        StateGuard lock(stateMutex());
         Param* target = Param::fromHandle(to);
         Param* source = Param::fromHandle(from);
         if (target == nullptr || source == nullptr) {
@@ -262,9 +283,9 @@ OfxStatus paramCopy(OfxParamHandle to, OfxParamHandle from, OfxTime, const OfxRa
         if (&target->type() != &source->type()) {
             return kOfxStatErrValue;
         }
-        target->numbers() = source->numbers();
-        target->text() = source->text();
-        target->bytes() = source->bytes();
+        target->setNumbers(source->numbers());
+        target->setText(source->text());
+        target->setBytes(source->bytes());
         return kOfxStatOK;
     });
 }
@@ -273,14 +294,14 @@ OfxStatus paramEditBegin(OfxParamSetHandle handle, const char* name) {
     if (name == nullptr) {
         return kOfxStatErrValue;
     }
-    return withLive<ParamSet>(handle, [name](ParamSet& set) {
+    return withState<ParamSet>(handle, [name](ParamSet& set) {
         set.beginEdit(name);
         return kOfxStatOK;
     });
 }
 
 OfxStatus paramEditEnd(OfxParamSetHandle handle) {
-    return withLive<ParamSet>(
+    return withState<ParamSet>(
         handle, [](ParamSet& set) { return set.endEdit() ? kOfxStatOK : kOfxStatFailed; });
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 template <typename Use>
 OfxStatus withCurve(OfxParamHandle handle, int curveIndex, Use&& use) {
-    return withLive<Param>(handle, [&](Param& param) {
+    return withState<Param>(handle, [&](Param& param) {
         if (!param.type().is(kOfxParamTypeParametric)) {
             return kOfxStatErrUnsupported;
         }

@@ -16,16 +16,17 @@ Function lookUp(void* library, const char* name) {
     return reinterpret_cast<Function>(dlsym(library, name));
 }
 
+}  // namespace
+
 // OFXHOST_KEEP_LOADED (set, and not "0") leaves binaries loaded, as many host
 // applications do: leak checkers and debuggers can then still name the
-// plug-in's functions, and memory it keeps for the process's life is not
-// reported as lost.
-bool keepLoaded() {
+// plug-in's functions, memory it keeps for the process's life is not reported
+// as lost, and ThreadSanitizer, which keeps the exit handlers of a closed
+// binary, does not call into it at exit.
+bool PluginBinary::keepLoaded() {
     const char* setting = std::getenv("OFXHOST_KEEP_LOADED");
     return setting != nullptr && *setting != '\0' && std::strcmp(setting, "0") != 0;
 }
-
-}  // namespace
 
 void PluginBinary::Closer::operator()(void* library) const {
     if (!keepLoaded()) {

@@ -29,6 +29,9 @@ class PluginBinary {
     PluginBinary(const PluginBinary&) = delete;
     PluginBinary& operator=(const PluginBinary&) = delete;
 
+    // Whether OFXHOST_KEEP_LOADED asks to leave binaries loaded when done.
+    static bool keepLoaded();
+
     const std::string& path() const { return _path; }
     bool exportsSetHost() const { return _entryPoints.setHost != nullptr; }
     // kOfxStatOK when the binary does not export OfxSetHost.

@@ -2,11 +2,13 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "HostError.h"
+#include "PictureSize.h"
 #include "PixelFormat.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "presets/AtomicFileWrite.h"
@@ -43,33 +45,57 @@ class PngReader {
     png_image _image;
 };
 
+// libpng allocates the room a chunk claims before it finds the data shorter,
+// so a file of a few bytes could make it ask for gigabytes. Every chunk up to
+// the image end must lie within the bytes there are.
+void checkPngChunks(const std::string& bytes, const std::string& source) {
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kChunkFrame = 12;  // length, type and CRC
+    std::size_t at = kSignature;
+    while (at + kChunkFrame <= bytes.size()) {
+        std::uint64_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
+        }
+        if (length > bytes.size() - at - kChunkFrame) {
+            throw HostError(source + ": cannot read the PNG file: a chunk claims " +
+                            std::to_string(length) + " bytes, more than the file holds");
+        }
+        if (bytes.compare(at + 4, 4, "IEND") == 0) {
+            return;
+        }
+        at += kChunkFrame + static_cast<std::size_t>(length);
+    }
+}
+
 }  // namespace
 
 RgbaImage readPngFile(const std::string& path) {
+    return decodePng(readImageFileBytes(path, "PNG"), path);
+}
+
+RgbaImage decodePng(const std::string& bytes, const std::string& source, std::size_t maxPixels) {
+    checkPngChunks(bytes, source);
     PngReader reader;
     png_image& image = reader.image();
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        throw HostError(path + ": cannot read the PNG file: " + image.message);
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        throw HostError(source + ": cannot read the PNG file: " + image.message);
     }
     if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0) {
-        throw HostError(path + ": 16-bit PNG files are not supported; use 8-bit PNG or EXR");
+        throw HostError(source + ": 16-bit PNG files are not supported; use 8-bit PNG or EXR");
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-        image.height > kMaxImageSide) {
-        throw HostError(path + ": a PNG picture of " + std::to_string(image.width) + "x" +
-                        std::to_string(image.height) + " pixels is not supported");
-    }
+    checkPictureSize(image.width, image.height, maxPixels, source, "a PNG");
     image.format = PNG_FORMAT_RGBA;
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
-    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
-        throw HostError(path + ": cannot read the PNG file: " + image.message);
+    std::vector<unsigned char> bytesRgba(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytesRgba.data(), 0, nullptr) == 0) {
+        throw HostError(source + ": cannot read the PNG file: " + image.message);
     }
     const PixelFormat format = byteRgba();
     RgbaImage picture(width, height);
     for (int y = 0; y < height; ++y) {
-        const unsigned char* fileRow = bytes.data() + fileRowOffset(y, width, height);
+        const unsigned char* fileRow = bytesRgba.data() + fileRowOffset(y, width, height);
         for (int x = 0; x < width; ++x) {
             format.decode(fileRow + x * kComponents, picture.at(x, y));
         }

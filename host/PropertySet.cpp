@@ -1,6 +1,7 @@
 #include "PropertySet.h"
 
 #include "HostError.h"
+#include "StateLock.h"
 #include "StatusNames.h"
 
 namespace ofxhost {
@@ -26,6 +27,7 @@ OfxPropertySetHandle PropertySet::handle() const {
 }
 
 PropertySet& PropertySet::add(const std::string& name, Property::Values defaults, int dimension) {
+    StateGuard lock(stateMutex());
     if (dimension == kDefaultsSize) {
         dimension = std::visit([](const auto& v) { return static_cast<int>(v.size()); }, defaults);
     }
@@ -54,18 +56,22 @@ PropertySet& PropertySet::addPointer(const std::string& name, std::vector<void*>
 }
 
 void PropertySet::remove(const std::string& name) {
+    StateGuard lock(stateMutex());
     _properties.erase(name);
 }
 
 void PropertySet::assign(const PropertySet& other) {
+    StateGuard lock(stateMutex());
     _properties = other._properties;
 }
 
 void PropertySet::refuseWrites(const std::string& name, OfxStatus status) {
+    StateGuard lock(stateMutex());
     _refusedWrites[name] = status;
 }
 
 OfxStatus PropertySet::writeRefusal(const char* name) const {
+    StateGuard lock(stateMutex());
     const auto refused = name == nullptr ? _refusedWrites.end() : _refusedWrites.find(name);
     return refused == _refusedWrites.end() ? kOfxStatOK : refused->second;
 }
@@ -83,6 +89,11 @@ const Property* PropertySet::find(const std::string& name) const {
     return it == _properties.end() ? nullptr : &it->second;
 }
 
+bool PropertySet::has(const std::string& name) const {
+    StateGuard lock(stateMutex());
+    return find(name) != nullptr;
+}
+
 const Property& PropertySet::require(const std::string& name) const {
     const Property* property = find(name);
     if (property == nullptr) {
@@ -97,6 +108,7 @@ Property& PropertySet::require(const std::string& name) {
 
 template <typename T>
 T PropertySet::getValue(const std::string& name, int index) const {
+    StateGuard lock(stateMutex());
     const T* value = nullptr;
     check(require(name).get(index, value), name);
     return *value;
@@ -104,6 +116,7 @@ T PropertySet::getValue(const std::string& name, int index) const {
 
 template <typename T>
 std::vector<T> PropertySet::getValues(const std::string& name) const {
+    StateGuard lock(stateMutex());
     const auto* values = std::get_if<std::vector<T>>(&require(name).values());
     if (values == nullptr) {
         check(kOfxStatErrUnknown, name);
@@ -113,11 +126,13 @@ std::vector<T> PropertySet::getValues(const std::string& name) const {
 
 template <typename T>
 void PropertySet::setValue(const std::string& name, T value, int index) {
+    StateGuard lock(stateMutex());
     check(require(name).set(index, std::move(value)), name);
 }
 
 template <typename T>
 void PropertySet::setValues(const std::string& name, const std::vector<T>& values) {
+    StateGuard lock(stateMutex());
     check(require(name).setN(static_cast<int>(values.size()), values.data()), name);
 }
 

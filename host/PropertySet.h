@@ -13,7 +13,8 @@ namespace ofxhost {
 // A named collection of typed properties behind one OfxPropertySetHandle. The
 // host defines which properties a set has; a plug-in can only read and write
 // those (anything else is kOfxStatErrUnknown). Not copyable: the handle is the
-// object's address.
+// object's address. The definitions and the value accessors take the state
+// lock; a Property found with find() may only be used while holding it.
 class PropertySet {
   public:
     PropertySet();
@@ -46,7 +47,7 @@ class PropertySet {
 
     Property* find(const char* name);
     const Property* find(const std::string& name) const;
-    bool has(const std::string& name) const { return find(name) != nullptr; }
+    bool has(const std::string& name) const;
     const std::map<std::string, Property>& properties() const { return _properties; }
 
     // Host-side access; a missing property or a wrong type or index is a

@@ -2,20 +2,23 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "HandedOut.h"
 #include "PropertySet.h"
 #include "SuiteGuard.h"
 #include "ofx/api/ofx_param.h"
+#include "util/Utf8.h"
 
 namespace ofxhost {
 
 namespace {
 
-// Finds the property or reports why not.
+// Finds the property or reports why not; the state lock is held throughout.
 template <typename Use>
 OfxStatus withProperty(OfxPropertySetHandle handle, const char* name, Use&& use) {
-    return withLive<PropertySet>(handle, [&](PropertySet& set) {
+    return withState<PropertySet>(handle, [&](PropertySet& set) {
         Property* property = set.find(name);
         return property == nullptr ? kOfxStatErrUnknown : use(*property);
     });
@@ -42,10 +45,11 @@ void updateFollowers(OfxPropertySetHandle handle, const char* name) {
     }
 }
 
-// Finds the property for a plug-in write, or reports why not.
+// Finds the property for a plug-in write, or reports why not; the state lock
+// is held throughout.
 template <typename Use>
 OfxStatus withWritableProperty(OfxPropertySetHandle handle, const char* name, Use&& use) {
-    return withLive<PropertySet>(handle, [&](PropertySet& set) {
+    return withState<PropertySet>(handle, [&](PropertySet& set) {
         const OfxStatus refusal = set.writeRefusal(name);
         if (refusal != kOfxStatOK) {
             return refusal;
@@ -77,15 +81,38 @@ OfxStatus setMany(OfxPropertySetHandle handle, const char* name, int count, cons
     });
 }
 
-// What a getter hands out: the value itself, or for a string its text, which
-// stays valid until the property next changes.
-template <typename T>
-T exported(const T& value) {
-    return value;
+// Copies values `first` to `first + count - 1` of a property to `out`.
+template <typename T, typename Out>
+OfxStatus copyOut(const Property& p, int first, int count, Out* out) {
+    for (int i = 0; i < count; ++i) {
+        const T* value = nullptr;
+        const OfxStatus status = p.get(first + i, value);
+        if (status != kOfxStatOK) {
+            return status;
+        }
+        out[i] = *value;
+    }
+    return kOfxStatOK;
 }
 
-char* exported(const std::string& value) {
-    return const_cast<char*>(value.c_str());
+// Texts are handed out as copies held for the calling thread: another thread
+// may change the property before the plug-in has copied them.
+template <>
+OfxStatus copyOut<std::string, char*>(const Property& p, int first, int count, char** out) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        const std::string* value = nullptr;
+        const OfxStatus status = p.get(first + i, value);
+        if (status != kOfxStatOK) {
+            return status;
+        }
+        texts.push_back(*value);
+    }
+    const std::vector<std::string>& held = handOutTexts(std::move(texts));
+    for (int i = 0; i < count; ++i) {
+        out[i] = const_cast<char*>(held[static_cast<std::size_t>(i)].c_str());
+    }
+    return kOfxStatOK;
 }
 
 template <typename T, typename Out>
@@ -93,14 +120,8 @@ OfxStatus getOne(OfxPropertySetHandle handle, const char* name, int index, Out* 
     if (out == nullptr) {
         return kOfxStatErrValue;
     }
-    return withProperty(handle, name, [&](Property& p) {
-        const T* value = nullptr;
-        const OfxStatus status = p.get(index, value);
-        if (status == kOfxStatOK) {
-            *out = exported(*value);
-        }
-        return status;
-    });
+    return withProperty(handle, name,
+                        [&](Property& p) { return copyOut<T, Out>(p, index, 1, out); });
 }
 
 template <typename T, typename Out>
@@ -112,15 +133,7 @@ OfxStatus getMany(OfxPropertySetHandle handle, const char* name, int count, Out*
         if (count < 0 || count > p.dimension()) {
             return kOfxStatErrBadIndex;
         }
-        for (int i = 0; i < count; ++i) {
-            const T* value = nullptr;
-            const OfxStatus status = p.get(i, value);
-            if (status != kOfxStatOK) {
-                return status;
-            }
-            out[i] = exported(*value);
-        }
-        return kOfxStatOK;
+        return copyOut<T, Out>(p, 0, count, out);
     });
 }
 
@@ -128,8 +141,14 @@ OfxStatus propSetPointer(OfxPropertySetHandle h, const char* name, int index, vo
     return setOne<void*>(h, name, index, value);
 }
 
+// OFX strings are UTF-8; anything else is refused here rather than breaking
+// whatever shows the value later.
+bool isText(const char* value) {
+    return value != nullptr && isValidUtf8(value);
+}
+
 OfxStatus propSetString(OfxPropertySetHandle h, const char* name, int index, const char* value) {
-    if (value == nullptr) {
+    if (!isText(value)) {
         return kOfxStatErrValue;
     }
     return setOne<std::string>(h, name, index, value);
@@ -156,7 +175,7 @@ OfxStatus propSetStringN(OfxPropertySetHandle h, const char* name, int count,
     return guarded([&] {
         std::vector<std::string> copies;
         for (int i = 0; i < count; ++i) {
-            if (values[i] == nullptr) {
+            if (!isText(values[i])) {
                 return kOfxStatErrValue;
             }
             copies.emplace_back(values[i]);

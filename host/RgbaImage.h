@@ -7,6 +7,12 @@ namespace ofxhost {
 
 // The widest and tallest picture the host works with.
 constexpr int kMaxImageSide = 32768;
+// The most pixels a picture read from a file may have (16384 x 8192, 2 GiB as
+// floats): a file states its own size, and a small hostile one could
+// otherwise ask for any amount of memory.
+constexpr std::size_t kMaxImagePixels = std::size_t(1) << 27;
+// The largest image file read.
+constexpr std::size_t kMaxImageFileBytes = std::size_t(4) << 30;
 
 // A picture as the host keeps it: RGBA, one float per component, rows packed
 // and stored as OFX images store them, the bottom row first (y up). Image

@@ -19,6 +19,8 @@ int runSessionCommand(const HostOptions& options, std::ostream& out, std::ostrea
                       const SessionSteps& steps, int indent) {
     try {
         HostSession session(options);
+        // What the plug-in posts belongs with the command's other diagnostics.
+        session.host().messages().echoTo(err);
         std::vector<std::string> warnings;
         nlohmann::json result;
         try {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "StateLock.h"
 #include "ofx/api/ofx_core.h"
 
 namespace ofxhost {
@@ -25,6 +26,18 @@ OfxStatus guarded(Body&& body) noexcept {
 template <typename T, typename Handle, typename Use>
 OfxStatus withLive(Handle handle, Use&& use) noexcept {
     return guarded([&] {
+        T* object = T::fromHandle(handle);
+        return object == nullptr ? kOfxStatErrBadHandle : use(*object);
+    });
+}
+
+// withLive for the state behind the state lock (values, properties, curves,
+// edit blocks): the lock is held from the lookup to the end of `use`, which
+// must not call into the plug-in.
+template <typename T, typename Handle, typename Use>
+OfxStatus withState(Handle handle, Use&& use) noexcept {
+    return guarded([&] {
+        StateGuard lock(stateMutex());
         T* object = T::fromHandle(handle);
         return object == nullptr ? kOfxStatErrBadHandle : use(*object);
     });

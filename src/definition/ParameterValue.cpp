@@ -200,6 +200,21 @@ std::string ParameterValue::asString() const {
     return "";
 }
 
+double ParameterValue::component(std::size_t index) const {
+    switch (index) {
+        case 0:
+            return _x;
+        case 1:
+            return _y;
+        case 2:
+            return _z;
+        case 3:
+            return _w;
+        default:
+            return 0.0;
+    }
+}
+
 void ParameterValue::asVec2(float& x, float& y) const {
     x = static_cast<float>(_x);
     y = static_cast<float>(_y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,9 @@ class ParameterValue {
     float asFloat() const;
     std::string asString() const;
 
+    // The stored component `index` (0 to 3) at full precision, whatever the
+    // kind; 0 for any other index.
+    double component(std::size_t index) const;
     // The stored components narrowed to float, whatever the kind.
     void asVec2(float& x, float& y) const;
     void asVec3(float& x, float& y, float& z) const;

@@ -2,10 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 #include "definition/DefinitionError.h"
+#include "util/BoundedXml.h"
 #include "util/Logger.h"
 
 XMLEffectDefinition::XMLEffectDefinition() {
@@ -59,10 +62,13 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* text) {
     }
 
     _document = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = _document->load_string(text);
-    if (!result) {
-        log->logMessage(LogLevel::Error, "Failed to parse embedded XML: %s", result.description());
-        fail(result.description(), result.offset);
+    // One byte past the limit is enough to refuse an oversized text.
+    const std::string_view bounded(text, ::strnlen(text, MAX_XML_BYTES + 1));
+    XmlRefusal refusal;
+    if (!parseBoundedXml(bounded, *_document, refusal)) {
+        log->logMessage(LogLevel::Error, "Failed to parse embedded XML: %s",
+                        refusal.message.c_str());
+        fail(refusal.message, refusal.offset);
         return false;
     }
 

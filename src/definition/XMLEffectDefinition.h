@@ -169,7 +169,8 @@ class XMLEffectDefinition {
 
     // Parses a NUL-terminated document held in memory. Never throws: every
     // failure is logged and gives false. Each call starts from an empty
-    // definition.
+    // definition. Texts over the limits of util/BoundedXml.h (size, nesting
+    // depth, a DOCTYPE) are refused like malformed ones.
     bool parseFromEmbeddedXML(const char* text);
 
     // Text of the last failed load (empty after a success), without the log's

@@ -146,11 +146,17 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     // The definition file's name without its directory and ".xml".
     static std::string deriveBundleName(const std::string& path);
     std::map<std::string, ParameterValue> collectAllParameterValues();
+    // The values of a preset file checked as a user's edit of the parameters
+    // they name (checkPresetValue): non-finite numbers are left out, others
+    // clamped to the declared range. Names the definition lacks pass as they are.
+    std::map<std::string, ParameterValue> checkPresetValues(
+        const std::map<std::string, ParameterValue>& values) const;
     void applyParameterValues(const std::map<std::string, ParameterValue>& values);
     void loadDefaultValues();
     void refreshPresetList();
     void refreshFactoryPresetList();
-    // Each handler logs why it failed and returns false; none throws.
+    // Each handler logs why it failed and returns false; none throws. A save
+    // that fails also shows why through the host's message suite.
     bool handlePresetSave();
     bool handlePresetLoad();
     bool handleFactoryPresetLoad();

@@ -10,8 +10,10 @@
 #include "definition/FrameworkParameterNames.h"
 #include "effect/BundleLocation.h"
 #include "effect/GenericEffect.h"
+#include "ofx/api/ofx_message.h"
 #include "presets/PresetManager.h"
 #include "util/Logger.h"
+#include "util/Utf8.h"
 
 using namespace FrameworkParameterNames;
 
@@ -63,17 +65,15 @@ bool guarded(const char* handlerName, Handler&& handler) {
     }
 }
 
-// A typed name becomes one file name inside the preset directory: anything
-// that could lead out of it is refused.
-bool acceptableName(const std::string& name) {
+// A typed name becomes one file name inside the preset directory and an
+// entry of the host's list: anything that could lead out of the directory, or
+// that is no text a host can show, is refused. Why, or empty when it is fine.
+std::string nameRefusal(const std::string& name) {
     if (PresetManager::isValidPresetName(name)) {
-        return true;
+        return std::string();
     }
-    Logger::getInstance()->logMessage(
-        LogLevel::Error,
-        "Invalid preset name '%s' - a name must not contain '/' or '\\' nor be '.' or '..'",
-        name.c_str());
-    return false;
+    return "Invalid preset name '" + escapeInvalidUtf8(name) +
+           "' - a name must be UTF-8 text without '/' or '\\', and not '.' or '..'";
 }
 
 }  // namespace
@@ -100,9 +100,17 @@ std::string GenericEffect::factoryPresetDirectory() const {
 std::vector<std::string> GenericEffect::listPresetNames(const std::string& directory) {
     std::vector<std::string> names;
     for (const std::string& entry : PresetManager::listDirectory(directory)) {
-        if (PresetManager::endsWith(entry, kPresetSuffix)) {
-            names.push_back(withoutSuffix(entry));
+        if (!PresetManager::endsWith(entry, kPresetSuffix)) {
+            continue;
         }
+        // OFX strings are UTF-8: a host cannot show any other name as an option.
+        if (!isValidUtf8(entry)) {
+            Logger::getInstance()->logMessage(LogLevel::Error,
+                                              "Skipping preset file whose name is not UTF-8: %s",
+                                              escapeInvalidUtf8(entry).c_str());
+            continue;
+        }
+        names.push_back(withoutSuffix(entry));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -195,28 +203,35 @@ void GenericEffect::refreshFactoryPresetList() {
 bool GenericEffect::handlePresetSave() {
     return guarded("handlePresetSave", [this] {
         Logger* log = Logger::getInstance();
+        // What the user must see goes to the log and to the host's message suite.
+        const auto refuse = [this, log](const std::string& text) {
+            log->logMessage(LogLevel::Error, "%s", text.c_str());
+            sendMessage(kOfxMessageError, text);
+            return false;
+        };
         fetchParametersIfNone();
         OFX::StringParam* nameParam = findParamAs<OFX::StringParam>(PRESET_NAME);
         if (nameParam == nullptr) {
-            log->logMessage(LogLevel::Error, "preset_name parameter not found");
-            return false;
+            return refuse("preset_name parameter not found");
         }
         std::string name = nameParam->getValue();
         if (name.empty()) {
-            log->logMessage(LogLevel::Error,
-                            "No preset name specified - enter a name in 'Preset Name' field");
-            return false;
+            return refuse("No preset name specified - enter a name in 'Preset Name' field");
         }
         name = withoutSuffix(name);
-        if (!acceptableName(name)) {
-            return false;
+        if (const std::string refusal = nameRefusal(name); !refusal.empty()) {
+            return refuse(refusal);
         }
         const std::string path = userPresetDirectory() + "/" + name + kPresetSuffix;
         log->logMessage(LogLevel::Info, "Saving preset to: %s", path.c_str());
 
         const std::map<std::string, ParameterValue> values = collectAllParameterValues();
+        std::string failure;
         if (!PresetManager::savePreset(path, _definition.getName(), _definition.getVersion(),
-                                       values, _definition)) {
+                                       values, _definition, &failure)) {
+            // The store has logged the failure and its reason.
+            sendMessage(kOfxMessageError,
+                        "Failed to save preset '" + name + "': " + escapeInvalidUtf8(failure));
             return false;
         }
         refreshPresetList();
@@ -270,7 +285,8 @@ bool GenericEffect::handlePresetLoad() {
             return false;
         }
         name = withoutSuffix(name);
-        if (!acceptableName(name)) {
+        if (const std::string refusal = nameRefusal(name); !refusal.empty()) {
+            log->logMessage(LogLevel::Error, "%s", refusal.c_str());
             return false;
         }
         const std::string path = userPresetDirectory() + "/" + name + kPresetSuffix;
@@ -291,7 +307,7 @@ bool GenericEffect::handlePresetLoad() {
                 "Preset was created for '%s' but loading into '%s' - some parameters may not apply",
                 effectName.c_str(), _definition.getName().c_str());
         }
-        applyParameterValues(values);
+        applyParameterValues(checkPresetValues(values));
         selectListEntry(FACTORY_PRESET_LIST, 0);
         log->logMessage(LogLevel::Info, "Preset loaded: %s (%zu parameters applied)", path.c_str(),
                         values.size());
@@ -336,7 +352,7 @@ bool GenericEffect::handleFactoryPresetLoad() {
             log->logMessage(LogLevel::Error, "Failed to load factory preset or preset is empty");
             return false;
         }
-        applyParameterValues(values);
+        applyParameterValues(checkPresetValues(values));
         selectListEntry(PRESET_LIST, 0);
         log->logMessage(LogLevel::Info, "Factory preset loaded: %s (%zu parameters applied)",
                         name.c_str(), values.size());

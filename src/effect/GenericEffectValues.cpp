@@ -2,12 +2,14 @@
 // ParameterValue: reading and writing one value by the definition's type,
 // collecting every value for a preset, applying a preset, and the defaults.
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "definition/FrameworkParameterNames.h"
 #include "definition/ParameterTypes.h"
 #include "effect/GenericEffect.h"
+#include "presets/PresetValueCheck.h"
 #include "util/Logger.h"
 
 namespace {
@@ -244,6 +246,23 @@ void GenericEffect::applyParameterValues(const std::map<std::string, ParameterVa
             log->logMessage(LogLevel::Error, "Failed to end an edit block: %s", error.what());
         }
     }
+}
+
+std::map<std::string, ParameterValue> GenericEffect::checkPresetValues(
+    const std::map<std::string, ParameterValue>& values) const {
+    const std::vector<ParameterDef>& defs = _definition.getParameters();
+    std::map<std::string, ParameterValue> checked;
+    for (const auto& [name, value] : values) {
+        // A name the definition lacks is left for applying to report.
+        if (std::none_of(defs.begin(), defs.end(),
+                         [&name = name](const ParameterDef& def) { return def.name == name; })) {
+            checked.emplace(name, value);
+        } else if (std::optional<ParameterValue> fit =
+                       checkPresetValue(_definition.getParameter(name), value)) {
+            checked.emplace(name, *fit);
+        }
+    }
+    return checked;
 }
 
 void GenericEffect::loadDefaultValues() {

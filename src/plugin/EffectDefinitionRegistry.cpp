@@ -27,6 +27,15 @@ void EffectDefinitionRegistry::registerDefinition(const std::string& name,
         LogLevel::Debug, "EffectDefinitionRegistry registered definition for '%s'", name.c_str());
 }
 
+void EffectDefinitionRegistry::unregisterDefinition(const std::string& name,
+                                                    const XMLEffectDefinition* definition) {
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    const auto found = g_definitions.find(name);
+    if (found != g_definitions.end() && found->second == definition) {
+        g_definitions.erase(found);
+    }
+}
+
 const XMLEffectDefinition* EffectDefinitionRegistry::getDefinition(const std::string& name) {
     std::lock_guard<std::mutex> lock(g_registryMutex);
     const auto found = g_definitions.find(name);

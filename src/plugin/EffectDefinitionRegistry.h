@@ -12,6 +12,10 @@ class EffectDefinitionRegistry {
     // Adds or replaces the entry for `name`; a null definition is refused
     // (logged, nothing changes).
     static void registerDefinition(const std::string& name, const XMLEffectDefinition* definition);
+    // Removes the entry for `name` if it is `definition`: an owner releasing
+    // its definition leaves a later registration of the name alone.
+    static void unregisterDefinition(const std::string& name,
+                                     const XMLEffectDefinition* definition);
     // The definition registered under `name`, or null.
     static const XMLEffectDefinition* getDefinition(const std::string& name);
     static void clear();

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "definition/EmbeddedXml.h"
 #include "effect/GenericEffect.h"
@@ -26,30 +27,62 @@ GenericEffectFactory::GenericEffectFactory(const std::string& xmlPath)
       _xmlFilePath(xmlPath) {
     Logger* log = Logger::getInstance();
     log->logMessage("GenericEffectFactory::constructor started");
-    if (!_definition.parseFromEmbeddedXML(EMBEDDED_XML)) {
+    loadDefinition();
+    _pluginIdentifier = generatePluginIdentifier(xmlPath);
+    log->logMessage("GenericEffectFactory::constructor finishing");
+}
+
+void GenericEffectFactory::loadDefinition() {
+    Logger* log = Logger::getInstance();
+    auto definition = std::make_unique<XMLEffectDefinition>();
+    if (!definition->parseFromEmbeddedXML(EMBEDDED_XML)) {
         // The parser has logged the cause.
         throw std::runtime_error("Failed to parse embedded XML");
     }
     log->logMessage(LogLevel::Info, "Loaded XML from embedded binary (release build)");
 
-    const std::string debugLevel = _definition.getDebugLevel();
+    const std::string debugLevel = definition->getDebugLevel();
     if (!debugLevel.empty() && debugLevel != "none") {
         log->setDebugLevel(debugLevel);
         log->logMessage(LogLevel::Info, "Debug level set from XML: %s", debugLevel.c_str());
     }
 
-    _pluginIdentifier = generatePluginIdentifier(xmlPath);
-    const std::string name = _definition.getName();
-    EffectDefinitionRegistry::registerDefinition(name, &_definition);
+    const std::string name = definition->getName();
+    _definition = std::move(definition);
+    EffectDefinitionRegistry::registerDefinition(name, _definition.get());
     log->logMessage(LogLevel::Debug,
                     "Registered XML definition for '%s' with EffectDefinitionRegistry",
                     name.c_str());
-    log->logMessage("GenericEffectFactory::constructor finishing");
+}
+
+void GenericEffectFactory::load() {
+    if (!_definition) {
+        loadDefinition();
+    }
+}
+
+void GenericEffectFactory::unload() {
+    if (!_definition) {
+        return;
+    }
+    const std::string name = _definition->getName();
+    EffectDefinitionRegistry::unregisterDefinition(name, _definition.get());
+    _definition.reset();
+    Logger::getInstance()->logMessage(LogLevel::Info, "Released the definition of '%s' at unload",
+                                      name.c_str());
+}
+
+const XMLEffectDefinition& GenericEffectFactory::definition() const {
+    if (!_definition) {
+        throw std::runtime_error("The effect definition is not loaded: load the plug-in first");
+    }
+    return *_definition;
 }
 
 void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& desc) {
     Logger* log = Logger::getInstance();
-    const std::string name = _definition.getName();
+    const XMLEffectDefinition& definition = this->definition();
+    const std::string name = definition.getName();
     // At the Error level so that it is written whatever the level.
     log->logMessage(LogLevel::Error, "🔵 GenericEffectFactory::describe called for '%s'",
                     name.c_str());
@@ -57,12 +90,12 @@ void GenericEffectFactory::describe(OFX::ImageEffectDescriptor& desc) {
     log->logMessage("  Effect name from XML: %s", name.c_str());
 
     setupBasicProperties(desc);
-    desc.setPluginDescription(_definition.getDescription());
-    desc.setPluginGrouping(_definition.getCategory());
+    desc.setPluginDescription(definition.getDescription());
+    desc.setPluginGrouping(definition.getCategory());
     desc.setLabel(name);
     setupGpuSupport(desc);
     gpu::warmUpCudaContext();
-    OFX::registerOverlayInteract(desc, _definition);
+    OFX::registerOverlayInteract(desc, definition);
 
     log->logMessage(LogLevel::Info, "GenericEffectFactory::describe completed successfully");
 }
@@ -71,10 +104,11 @@ void GenericEffectFactory::describeInContext(OFX::ImageEffectDescriptor& desc, O
     // Every context gets the same clips and parameters.
     Logger* log = Logger::getInstance();
     log->logMessage("GenericEffectFactory::describeInContext called");
+    const XMLEffectDefinition& definition = this->definition();
     try {
         const XMLInputManager inputs;
         XMLInputManager::BorderModeMap borderModes;
-        if (inputs.createInputs(_definition, desc, borderModes)) {
+        if (inputs.createInputs(definition, desc, borderModes)) {
             log->logMessage(LogLevel::Info, "✓ XML clips created successfully!");
         } else {
             log->logMessage("XML clips failed, falling back to manual clips");
@@ -84,16 +118,16 @@ void GenericEffectFactory::describeInContext(OFX::ImageEffectDescriptor& desc, O
 
         const XMLParameterManager params;
         XMLParameterManager::PageMap pages;
-        const std::string pageName = FrameworkParameters::controlsPageName(_definition);
+        const std::string pageName = FrameworkParameters::controlsPageName(definition);
         pages[pageName] = &params.createPage(pageName, desc);
 
         FrameworkParameters::definePresetSection(desc);
         log->logMessage(LogLevel::Info, "✓ Presets & Help section added (hardcoded)");
 
-        if (!params.createParameters(_definition, desc, pages)) {
+        if (!params.createParameters(definition, desc, pages)) {
             throw std::runtime_error("Failed to create parameters from XML");
         }
-        if (!params.organizeUI(_definition, desc, pages)) {
+        if (!params.organizeUI(definition, desc, pages)) {
             throw std::runtime_error("Failed to organize UI from XML");
         }
         log->logMessage(LogLevel::Info, "✓ XML effect parameters (middle section) added");

@@ -8,6 +8,10 @@
 
 // The factory of the one effect this plug-in offers: owns the effect's parsed
 // definition and turns it into what the host is told in the describe actions.
+//
+// Hosts load and unload a plug-in many times in one process. The parsed
+// definition (the bulk of what the plug-in keeps) lives from construction or
+// load to unload; a later load parses it again.
 class GenericEffectFactory : public OFX::PluginFactoryHelper<GenericEffectFactory> {
   public:
     // Reverse-domain prefix of every identifier built from this framework.
@@ -16,6 +20,12 @@ class GenericEffectFactory : public OFX::PluginFactoryHelper<GenericEffectFactor
     // Parses the embedded definition and registers it under its name. Throws
     // std::runtime_error when the definition cannot be parsed.
     explicit GenericEffectFactory(const std::string& xmlPath);
+
+    // Parses the definition again after an unload released it; throws as the
+    // constructor does.
+    void load() override;
+    // Releases the parsed definition and its registry entry.
+    void unload() override;
 
     void describe(OFX::ImageEffectDescriptor& desc) override;
     void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override;
@@ -34,7 +44,13 @@ class GenericEffectFactory : public OFX::PluginFactoryHelper<GenericEffectFactor
   private:
     static void setupGpuSupport(OFX::ImageEffectDescriptor& desc);
 
-    XMLEffectDefinition _definition;
+    // Parses EMBEDDED_XML, sets the log level it names and registers it.
+    void loadDefinition();
+    // The parsed definition; throws std::runtime_error between an unload and
+    // the next load, when a host has no business describing.
+    const XMLEffectDefinition& definition() const;
+
+    std::unique_ptr<XMLEffectDefinition> _definition;
     std::string _xmlFilePath;
     std::string _pluginIdentifier;
 };

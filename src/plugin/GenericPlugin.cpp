@@ -12,9 +12,10 @@
 
 namespace {
 
-// Never freed: the definition registry and the host's plug-in records point
-// into the factory until the process ends.
-GenericEffectFactory* s_factory = nullptr;
+// The host's plug-in records point into the factory while the binary is
+// loaded; it goes when the binary is unloaded (or the process ends). Its
+// parsed definition is released earlier, at each unload action.
+std::unique_ptr<GenericEffectFactory> s_factory;
 
 std::string buildEffectName() {
     std::string name = PLUGIN_EFFECT_NAME;
@@ -34,8 +35,8 @@ void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids) {
     log->logMessage(LogLevel::Info, "Creating factory for effect: %s", effectName.c_str());
     log->logMessage(LogLevel::Info, "XML path: %s", PLUGIN_DEFINITION_PATH);
 
-    if (s_factory == nullptr) {
-        s_factory = std::make_unique<GenericEffectFactory>(PLUGIN_DEFINITION_PATH).release();
+    if (!s_factory) {
+        s_factory = std::make_unique<GenericEffectFactory>(PLUGIN_DEFINITION_PATH);
     }
-    ids.push_back(s_factory);
+    ids.push_back(s_factory.get());
 }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 #include <locale>
@@ -19,10 +21,13 @@
 #include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
 #include "presets/AtomicFileWrite.h"
+#include "util/BoundedFile.h"
+#include "util/BoundedXml.h"
 #include "util/CLocale.h"
 #include "util/Logger.h"
 #include "util/PluginFolder.h"
 #include "util/SplitText.h"
+#include "util/Utf8.h"
 
 namespace {
 
@@ -190,45 +195,65 @@ std::string buildDocument(const std::string& effectName, const std::string& vers
 bool PresetManager::savePreset(const std::string& path, const std::string& effectName,
                                const std::string& version,
                                const std::map<std::string, ParameterValue>& values,
-                               const XMLEffectDefinition& definition) {
+                               const XMLEffectDefinition& definition, std::string* failure) {
+    Logger* log = Logger::getInstance();
+    std::string reason;
+    const auto fail = [&](const char* line, const std::string& subject) {
+        log->logMessage(LogLevel::Error, line, subject.c_str());
+        log->logMessage(LogLevel::Error, "Preset write error: %s", reason.c_str());
+        if (failure != nullptr) {
+            *failure = reason;
+        }
+        return false;
+    };
     // A NUL would cut the name short in every system call below.
     if (path.find('\0') != std::string::npos) {
-        Logger::getInstance()->logMessage(LogLevel::Error, "Failed to save preset: %s",
-                                          path.c_str());
-        return false;
+        reason = "the path holds a NUL character";
+        return fail("Failed to save preset: %s", path);
     }
     const std::string directory = directoryToCreate(path);
     if (!directory.empty() && !createDirectoryRecursive(directory)) {
-        Logger::getInstance()->logMessage(LogLevel::Error, "Failed to create preset directory: %s",
-                                          directory.c_str());
-        return false;
+        // The last step again, for the system's reason.
+        ::mkdir(directory.c_str(), 0755);
+        reason = "cannot create " + directory + ": " + std::strerror(errno);
+        return fail("Failed to create preset directory: %s", directory);
     }
 
     const std::string contents = buildDocument(effectName, version, values, definition);
-    std::string error;
-    if (!writeFileAtomically(path, contents, error)) {
-        Logger::getInstance()->logMessage(LogLevel::Error, "Failed to save preset: %s",
-                                          path.c_str());
-        Logger::getInstance()->logMessage("Preset write error: %s", error.c_str());
-        return false;
+    if (!writeFileAtomically(path, contents, reason)) {
+        return fail("Failed to save preset: %s", path);
     }
-    Logger::getInstance()->logMessage(LogLevel::Info, "Preset saved: %s", path.c_str());
+    log->logMessage(LogLevel::Info, "Preset saved: %s", path.c_str());
     return true;
 }
 
 std::map<std::string, ParameterValue> PresetManager::loadPreset(const std::string& path,
                                                                 std::string& effectName,
                                                                 std::string& version) {
+    // Only regular files within the size limit: opening a FIFO or a device
+    // named like a preset would block or read endlessly.
+    std::string text;
+    std::string error;
+    if (!readBoundedFile(path, MAX_XML_BYTES, text, error)) {
+        Logger* log = Logger::getInstance();
+        log->logMessage(LogLevel::Error, "Failed to load preset file: %s", path.c_str());
+        log->logMessage(LogLevel::Error, "Preset read error: %s", error.c_str());
+        return {};
+    }
+    return parsePreset(text, path, effectName, version);
+}
+
+std::map<std::string, ParameterValue> PresetManager::parsePreset(const std::string& text,
+                                                                 const std::string& path,
+                                                                 std::string& effectName,
+                                                                 std::string& version) {
     std::map<std::string, ParameterValue> values;
     Logger* log = Logger::getInstance();
-
-    // Only regular files: opening a FIFO or a device named like a preset would
-    // block or read endlessly.
-    struct stat info {};
     pugi::xml_document doc;
-    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || !doc.load_file(path.c_str())) {
+    XmlRefusal refusal;
+    if (!parseBoundedXml(text, doc, refusal)) {
         log->logMessage(LogLevel::Error, "Failed to load preset file: %s", path.c_str());
+        log->logMessage(LogLevel::Error, "Preset read error: %s", refusal.message.c_str());
         return values;
     }
 
@@ -279,7 +304,7 @@ std::string PresetManager::getFactoryPresetDirectory(const std::string& bundleNa
 
 bool PresetManager::isValidPresetName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos && isValidUtf8(name);
 }
 
 std::string PresetManager::getCurrentTimestamp() {

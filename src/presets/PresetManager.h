@@ -18,17 +18,26 @@ class PresetManager {
 
     // Writes the values of the definition's parameters (in definition order)
     // to `path`, creating its directory. The file is replaced atomically: on
-    // any failure the previous preset stays as it was. True when written.
+    // any failure the previous preset stays as it was. True when written;
+    // otherwise the failure and its reason (with the system's error text) are
+    // logged as errors, and the reason is put in `failure` when given.
     static bool savePreset(const std::string& path, const std::string& effectName,
                            const std::string& version,
                            const std::map<std::string, ParameterValue>& values,
-                           const XMLEffectDefinition& definition);
+                           const XMLEffectDefinition& definition, std::string* failure = nullptr);
 
     // Reads a preset file; empty on any failure. The out-strings are set from
-    // the file's meta section when it has one.
+    // the file's meta section when it has one. Only regular files and texts
+    // within the limits of util/BoundedXml.h are read.
     static std::map<std::string, ParameterValue> loadPreset(const std::string& path,
                                                             std::string& effectName,
                                                             std::string& version);
+    // What loadPreset does with the text of the file at `path` (named in the
+    // log lines only).
+    static std::map<std::string, ParameterValue> parsePreset(const std::string& text,
+                                                             const std::string& path,
+                                                             std::string& effectName,
+                                                             std::string& version);
 
     // "$HOME/.config/corvane/presets/<effect name>" ("/tmp" standing in for an
     // unset HOME); no trailing slash, nothing is created.
@@ -37,7 +46,8 @@ class PresetManager {
     static std::string getFactoryPresetDirectory(const std::string& bundleName);
 
     // Whether `name` can be used as a single file name inside a preset
-    // directory: not empty, not "." or "..", no slash, backslash or NUL.
+    // directory and shown by a host: UTF-8 text, not empty, not "." or "..",
+    // no slash, backslash or NUL.
     static bool isValidPresetName(const std::string& name);
 
     // Local time as "%Y-%m-%dT%H:%M:%S".

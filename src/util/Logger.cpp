@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <ctime>
 
@@ -35,18 +36,33 @@ const char* headerLevelName(LogLevel level) {
     return "ERROR";
 }
 
-// The log lives at a name anyone can predict in a world-writable directory, so
-// a planted symbolic link is refused rather than followed, and a planted FIFO
-// or device is refused rather than blocking the host on open or write.
-std::FILE* openLogFile(const std::string& path) {
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) {
-        return nullptr;
+// The log lives at a name anyone can predict in a world-writable directory,
+// and the host may run as root. So only the running user's own regular file
+// is moved aside, and only over nothing or over that user's own old log (a
+// file or a link, which the rename replaces rather than follows); a
+// directory, a FIFO, a link or another user's file at either name stays where
+// it is. False when something is in the way.
+bool moveOwnLogAside(const std::string& path, const std::string& oldPath) {
+    struct stat current {};
+    if (::lstat(path.c_str(), &current) != 0) {
+        return errno == ENOENT;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (!S_ISREG(current.st_mode) || current.st_uid != ::geteuid()) {
+        return false;
+    }
+    struct stat old {};
+    if (::lstat(oldPath.c_str(), &old) == 0 &&
+        (old.st_uid != ::geteuid() || !(S_ISREG(old.st_mode) || S_ISLNK(old.st_mode)))) {
+        return false;
+    }
+    return std::rename(path.c_str(), oldPath.c_str()) == 0;
+}
+
+// A new file of our own: whatever appeared at the name since (a planted link
+// included) makes the creation fail rather than be opened.
+std::FILE* createLogFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
         return nullptr;
     }
     std::FILE* file = ::fdopen(fd, "w");
@@ -106,10 +122,10 @@ void Logger::setEffectName(const std::string& name) {
     }
 
     const std::string path = logPath(name);
-    // A missing log makes the rename fail, which is as good as not renaming.
-    std::rename(path.c_str(), oldLogPath(name).c_str());
-
-    _file.reset(openLogFile(path));
+    if (!moveOwnLogAside(path, oldLogPath(name))) {
+        return;
+    }
+    _file.reset(createLogFile(path));
     if (!_file) {
         return;
     }

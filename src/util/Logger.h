@@ -25,8 +25,10 @@ class Logger {
 
     // Closes the current log (with a switching line), rotates and opens the
     // log of `name`. On failure to open, every later message is dropped until
-    // the next successful call. A symbolic link or anything but a regular file
-    // at the log path counts as a failure: the path is predictable.
+    // the next successful call. The path is predictable, so only a regular
+    // file of the running user is rotated (over nothing, or over that user's
+    // own old log) and the new log is created afresh, never opened: anything
+    // else at either name counts as a failure and is left untouched.
     void setEffectName(const std::string& name);
     void setDebugLevel(LogLevel level);
     // "debug", "info" or "error" in any case; any other text selects Error.

@@ -135,6 +135,85 @@ TEST(DocumentTest, EmptyTextIsASyntaxError) {
     EXPECT_EQ(loaded->lastErrorOffset(), 0);
 }
 
+// Texts at and past each limit of util/BoundedXml.h: one step over is
+// refused with a message naming the limit, located where the text breaks it.
+struct LimitCase {
+    const char* what;
+    std::string text;
+    // Empty: the text loads.
+    std::string error;
+    // Where the error points; npos: nowhere.
+    std::size_t at;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+// `levels` elements nested in the description, which the parser ignores.
+std::string nestedDescription(int levels) {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<d>";
+        close += "</d>";
+    }
+    return effectWith("<description>" + open + close + "</description>");
+}
+
+// Padded with blanks after the document to exactly `size` bytes.
+std::string sizedDefinition(std::size_t size) {
+    const std::string text = effectWith("");
+    return text + std::string(size - text.size(), ' ');
+}
+
+const std::string kLaughs =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE effect [\n<!ENTITY lol \"lol\">\n"
+    "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+    "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>\n" +
+    effectWith("<description>&lol3;</description>");
+
+// The name of the first element nested too deep.
+const std::size_t kTooDeep = nestedDescription(1).find("<d>") + 126 * 3 + 1;
+
+class LimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LimitTest, RefusesWhatBreaksALimit) {
+    LogCapture log;
+    const LimitCase& c = GetParam();
+    const auto loaded = loadDefinition(c.text);
+    if (c.error.empty()) {
+        EXPECT_TRUE(loaded.ok) << loaded->lastError();
+        return;
+    }
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded->lastError(), c.error);
+    EXPECT_EQ(loaded->lastErrorOffset(),
+              c.at == std::string::npos ? -1 : static_cast<std::ptrdiff_t>(c.at));
+    EXPECT_TRUE(log.hasLine("[ERROR] Failed to parse embedded XML: " + c.error));
+}
+
+// The description sits at depth 2, so its 126th nested element is the 128th
+// level and its 127th the first one too deep. Errors point at an element's
+// name and at a declaration's text.
+INSTANTIATE_TEST_SUITE_P(
+    Document, LimitTest,
+    ::testing::Values(
+        LimitCase{"size_at_the_limit", sizedDefinition(1024 * 1024), "", std::string::npos},
+        LimitCase{"size_over_the_limit", sizedDefinition(1024 * 1024 + 1),
+                  "the document is larger than the limit of 1048576 bytes", std::string::npos},
+        LimitCase{"depth_at_the_limit", nestedDescription(126), "", std::string::npos},
+        LimitCase{"depth_over_the_limit", nestedDescription(127),
+                  "elements nest deeper than the limit of 128 levels", kTooDeep},
+        LimitCase{"depth_far_over_the_limit", nestedDescription(100000),
+                  "elements nest deeper than the limit of 128 levels", kTooDeep},
+        LimitCase{"entity_expansion", kLaughs,
+                  "a document type declaration (DOCTYPE) is not allowed",
+                  kLaughs.find("<!DOCTYPE") + 10},
+        LimitCase{"empty_doctype", "<!DOCTYPE effect>" + effectWith(""),
+                  "a document type declaration (DOCTYPE) is not allowed", 10}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.what; });
+
 TEST(DocumentTest, SectionsBeforeTheErrorKeepTheirRecords) {
     const auto loaded = loadDefinition(
         "<effect name=\"a\" category=\"b\"><inputs><source name=\"Source\"/></inputs>"

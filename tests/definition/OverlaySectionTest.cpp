@@ -187,7 +187,8 @@ TEST(OverlaySectionTest, NestedControls) {
 
 TEST(OverlaySectionTest, DeepNestingIsBounded) {
     std::string nested;
-    const int levels = 5000;
+    // Deeper than the overlays keep, within what a document may nest.
+    const int levels = 100;
     for (int i = 0; i < levels; ++i) {
         nested += "<vector direction=\"d\">";
     }

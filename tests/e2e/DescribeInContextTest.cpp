@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "DescribeRun.h"
+#include "E2ePaths.h"
+#include "definition/ParameterRanges.h"
+#include "definition/XMLEffectDefinition.h"
+#include "util/BoundedFile.h"
+#include "util/BoundedXml.h"
 
 namespace {
 
@@ -138,6 +143,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "glow",
                   "OfxParamTypeRGBA",
                   {{"OfxParamPropDefault", {0.1, 0.2, 0.3, 0.4}}}}));
+
+// A preset value is clamped to declaredRanges: exactly what the host is told,
+// for every parameter of the definition that declares a range.
+TEST_F(DescribeTypesTest, DeclaredRangesAreTheRangesTheHostIsTold) {
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(readBoundedFile(kDescribeTypesDefinition, MAX_XML_BYTES, text, error)) << error;
+    XMLEffectDefinition definition;
+    ASSERT_TRUE(definition.parseFromEmbeddedXML(text.c_str())) << definition.lastError();
+    int checked = 0;
+    for (const XMLEffectDefinition::ParameterDef& def : definition.getParameters()) {
+        const std::vector<ValueRange> ranges = declaredRanges(def);
+        if (ranges.empty() || !run->hasParam(def.name)) {
+            continue;
+        }
+        SCOPED_TRACE(def.name);
+        const json& param = run->param(def.name);
+        if (param.contains("OfxParamPropChoiceOption")) {
+            ASSERT_EQ(ranges.size(), 1u);
+            EXPECT_EQ(ranges[0].min, 0.0);
+            EXPECT_EQ(ranges[0].max, param["OfxParamPropChoiceOption"].size() - 1.0);
+        } else {
+            ASSERT_EQ(param["OfxParamPropMin"].size(), ranges.size());
+            for (std::size_t i = 0; i < ranges.size(); ++i) {
+                EXPECT_EQ(param["OfxParamPropMin"][i].get<double>(), ranges[i].min);
+                EXPECT_EQ(param["OfxParamPropMax"][i].get<double>(), ranges[i].max);
+            }
+        }
+        ++checked;
+    }
+    // count, mode, uv, spread, rise, plain, offset, Controls_2.
+    EXPECT_EQ(checked, 8);
+}
 
 TEST_F(DescribeTypesTest, CurveStartsWithItsShape) {
     EXPECT_EQ(run->paramEntry("response")["curves"],

@@ -4,6 +4,8 @@
 extern const char kOverlayTestBundle[];
 extern const char kOverlayTestBinary[];
 extern const char kOverlayTestDefinition[];
+// The definition of the describe_types test bundle.
+extern const char kDescribeTypesDefinition[];
 extern const char kOfxHostTool[];
 // Whether this build compiled the CUDA back-end into the plug-in.
 extern const bool kCudaBackendBuilt;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "E2ePaths.h"
@@ -45,6 +46,22 @@ TEST(InstanceIdentityTest, BadValuesAreRefusedByTheHost) {
         const ToolRun run = runTool(all, "/tmp");
         EXPECT_NE(run.status, 0) << arguments[1];
         EXPECT_FALSE(run.errors.empty()) << arguments[1];
+    }
+}
+
+TEST(InstanceIdentityTest, NumbersThatCannotBeValuesOrTimesAreRefusedWithTheReason) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--set", "amount=nan"}, "cannot set amount to 'nan': 'nan' is not a finite number"},
+        {{"--set", "amount=1e300"}, "1e+300 is outside the range 0 to 100"},
+        {{"--time", "nan"}, "--time takes a finite frame time"},
+        {{"--time", "1e300"}, "--time takes a finite frame time"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        std::vector<std::string> all = {"identity", kIdentityProbeBundle};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const ToolRun run = runTool(all, "/tmp");
+        EXPECT_NE(run.status, 0) << arguments[1];
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
     }
 }
 

@@ -149,6 +149,57 @@ TEST_F(OverlayTestPresetsTest, HostileNamesWriteNothingAnywhere) {
     EXPECT_FALSE(fs::exists(home.parent_path() / "x.xml"));
 }
 
+TEST_F(OverlayTestPresetsTest, APresetFileWhoseNameIsNotUtf8NeverReachesTheHost) {
+    ASSERT_TRUE(writeFile(presetDirectory() / "caf\xe9.xml", "<preset/>"));
+    ASSERT_TRUE(writeFile(presetDirectory() / "fine.xml", "<preset/>"));
+    const nlohmann::json values = params({});
+    EXPECT_EQ(values["preset_list"]["options"],
+              (Strings{"Select from 1 preset", ">> Load Defaults <<", "fine"}));
+
+    // Nor can a name like that be typed in.
+    const ToolRun typed = runTool(
+        {"params", kOverlayTestBundle, "--set", "preset_name=caf\xe9", "--press", "save_preset"},
+        home);
+    EXPECT_EQ(typed.status, 1);
+    EXPECT_NE(typed.errors.find("error: cannot set preset_name to 'caf\\xE9': not UTF-8 text"),
+              std::string::npos)
+        << typed.errors;
+}
+
+// Where a save cannot write, ofxhost shows what the plug-in posts, with the
+// system's reason.
+TEST_F(OverlayTestPresetsTest, AFailedSaveIsShownWithItsReason) {
+    ASSERT_TRUE(writeFile(home / "home_file", "not a folder"));
+    ASSERT_TRUE(fs::create_directories(presetDirectory() / "taken.xml"));
+    const std::string tooLong(300, 'n');
+    struct Case {
+        fs::path home;
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {home / "home_file", "look",
+         "cannot create " + (home / "home_file").string() +
+             "/.config/corvane/presets/Overlay Test: Not a directory"},
+        {home, "taken",
+         "cannot replace " + (presetDirectory() / "taken.xml").string() + ": Is a directory"},
+        {home, tooLong,
+         "cannot replace " + (presetDirectory() / tooLong).string() + ".xml: File name too long"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool({"params", kOverlayTestBundle, "--set", "preset_name=" + c.name,
+                                     "--press", "save_preset"},
+                                    c.home.string());
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("message (error): Failed to save preset '" + c.name +
+                                  "': " + c.reason + "\n"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_NE(readFileText(kInstanceLog).find("[ERROR] Preset write error: " + c.reason),
+                  std::string::npos);
+    }
+}
+
 TEST_F(OverlayTestPresetsTest, BrokenAndForeignPresetFilesNeverCrash) {
     ASSERT_TRUE(writeFile(presetDirectory() / "a_broken.xml", "<preset><parameters><param"));
     ASSERT_TRUE(writeFile(presetDirectory() / "b_foreign.xml", R"(<preset>
@@ -178,7 +229,8 @@ TEST_F(OverlayTestPresetsTest, BrokenAndForeignPresetFilesNeverCrash) {
     // No type: nothing read. A kind the parameter does not have converts by
     // the effect's own type: a vector is no number, a number has no components.
     EXPECT_DOUBLE_EQ(values["direction"]["value"].get<double>(), 45.0);
-    EXPECT_DOUBLE_EQ(values["strength"]["value"].get<double>(), 0.0);
+    // The vector reads as 0 for a number, and 0 lies below the range's 0.01.
+    EXPECT_DOUBLE_EQ(values["strength"]["value"].get<double>(), 0.01);
     EXPECT_EQ(values["center"]["value"], (std::vector<double>{0.0, 0.0}));
     log = readFileText(kInstanceLog);
     EXPECT_NE(log.find("[INFO] Preset was created for 'Another Effect' but loading into "
@@ -186,6 +238,43 @@ TEST_F(OverlayTestPresetsTest, BrokenAndForeignPresetFilesNeverCrash) {
               std::string::npos);
     EXPECT_NE(log.find("[INFO] Preset parameter 'softness' not found in effect - skipping"),
               std::string::npos);
+}
+
+TEST_F(OverlayTestPresetsTest, HandEditedValuesAreCheckedAsAUsersEdit) {
+    ASSERT_TRUE(writeFile(presetDirectory() / "edited.xml", R"(<preset>
+  <meta><effect>Overlay Test</effect><version>1.0</version></meta>
+  <parameters>
+    <param name="radius" type="float" value="nan"/>
+    <param name="opacity" type="float" value="1e300"/>
+    <param name="direction" type="float" value="-720"/>
+    <param name="center" type="vec2" value="5,-5"/>
+    <param name="color" type="vec3" value="1e300,0,0"/>
+    <param name="scale" type="vec2" value="0.5,inf"/>
+  </parameters>
+</preset>)"));
+    const nlohmann::json values =
+        params({"--set", "radius=0.3", "--set", "color=0,0,1", "--set", "preset_list=2"});
+    // Refused: the values set before stay.
+    EXPECT_DOUBLE_EQ(values["radius"]["value"].get<double>(), 0.3);
+    EXPECT_EQ(values["color"]["value"], (std::vector<double>{0.0, 0.0, 1.0}));
+    EXPECT_EQ(values["scale"]["value"], (std::vector<double>{0.2, 0.2}));
+    // Clamped into the declared ranges.
+    EXPECT_DOUBLE_EQ(values["opacity"]["value"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(values["direction"]["value"].get<double>(), 0.0);
+    EXPECT_EQ(values["center"]["value"], (std::vector<double>{1.0, -0.5}));
+
+    const std::string log = readFileText(kInstanceLog);
+    for (const char* line : {
+             "[ERROR] Preset value of 'radius' is not a finite number (nan) - not applied",
+             "[INFO] Preset value of 'opacity' clamped from 1e+300 to 1, its range being 0 to 1",
+             "[INFO] Preset value of 'direction' clamped from -720 to 0, its range being 0 to 360",
+             "[INFO] Preset value of 'center' clamped from -5 to -0.5, its range being -0.5 to 0.5",
+             "[ERROR] Preset value of 'color' is too large for the parameter (1e+300) - not "
+             "applied",
+             "[ERROR] Preset value of 'scale' is not a finite number (inf) - not applied",
+         }) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
 }
 
 TEST_F(OverlayTestPresetsTest, FactoryPresetsComeFromTheBundleWhereverItIs) {

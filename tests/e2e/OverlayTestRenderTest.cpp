@@ -158,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"defaults_1000x600", 1000, 600, Look()},
                     GoldenCase{"changed", 1000, 600, changed()},
                     GoldenCase{"opacity_0", 1000, 600, with(changed(), &Look::opacity, 0.0)},
-                    GoldenCase{"scale_0", 1000, 600,
-                               with(with(Look(), &Look::scaleX, 0.0), &Look::scaleY, 0.0)},
+                    // The smallest scale a user can set: a disc of a few pixels.
+                    GoldenCase{"scale_min", 1000, 600,
+                               with(with(Look(), &Look::scaleX, 0.01), &Look::scaleY, 0.01)},
                     GoldenCase{"blend_0", 1000, 600, with(changed(), &Look::blend, 0.0)},
                     GoldenCase{"blend_quarter", 1000, 600, with(changed(), &Look::blend, 0.25)}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });

@@ -86,7 +86,7 @@ std::vector<double> EffectInstanceHarness::numbers(const std::string& name) cons
 }
 
 void EffectInstanceHarness::setNumbers(const std::string& name, const std::vector<double>& values) {
-    param(name).numbers() = values;
+    param(name).setNumbers(values);
 }
 
 std::string EffectInstanceHarness::text(const std::string& name) const {
@@ -94,7 +94,7 @@ std::string EffectInstanceHarness::text(const std::string& name) const {
 }
 
 void EffectInstanceHarness::setText(const std::string& name, const std::string& value) {
-    param(name).text() = value;
+    param(name).setText(value);
 }
 
 std::vector<std::string> EffectInstanceHarness::options(const std::string& name) const {

@@ -33,6 +33,8 @@ class EffectInstanceHarness {
     void setText(const std::string& name, const std::string& value);
     std::vector<std::string> options(const std::string& name) const;
     bool secret(const std::string& name) const;
+    // What the instance posted through the message suite, in order.
+    std::vector<ofxhost::Message> messages() const { return _host.messages().messages(); }
 
     // Renders the frame at time 0 through `effect`, the plug-in side of
     // this instance, as a host without a GPU path does: every input clip

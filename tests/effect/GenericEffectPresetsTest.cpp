@@ -15,6 +15,7 @@
 #include "EffectInstanceHarness.h"
 #include "EffectTestSupport.h"
 #include "effect/GenericEffect.h"
+#include "ofx/api/ofx_message.h"
 #include "presets/FileText.h"
 #include "presets/PresetManager.h"
 #include "presets/TempDir.h"
@@ -146,7 +147,46 @@ TEST_P(HostilePresetNameTest, IsRefusedAndNothingIsWrittenAnywhere) {
 
 INSTANTIATE_TEST_SUITE_P(Names, HostilePresetNameTest,
                          testing::Values("../x", "a/b", "a\\b", ".", "..", "../x.xml", "..xml",
-                                         "/etc/passwd"));
+                                         "/etc/passwd", "caf\xe9"));
+
+TEST_F(GenericEffectPresetsTest, FilesWhoseNameIsNotUtf8AreLeftOutOfTheList) {
+    ASSERT_TRUE(PresetManager::createDirectoryRecursive(presetDirectory()));
+    for (const char* name : {"good", "caf\xe9", "\xff\xfe"}) {
+        ASSERT_TRUE(writeFileText(presetFile(name), "<preset/>"));
+    }
+    askIdentity();
+    EXPECT_EQ(host.options("preset_list"),
+              (Strings{"Select from 1 preset", kLoadDefaults, "good"}));
+    EXPECT_NE(log().find("[ERROR] Skipping preset file whose name is not UTF-8: caf\\xE9.xml\n"),
+              std::string::npos);
+    EXPECT_NE(log().find("[ERROR] Skipping preset file whose name is not UTF-8: \\xFF\\xFE.xml\n"),
+              std::string::npos);
+}
+
+// A save that fails tells the user why where the user looks: the host's
+// message suite, besides the log.
+TEST_F(GenericEffectPresetsTest, AFailedSaveIsPostedAsAnErrorWithItsReason) {
+    ASSERT_TRUE(writeFileText(home / "blocker", "a file where a folder should be"));
+    const ScopedHome fileHome(home / "blocker");
+    askIdentity();
+    saveAs("look");
+    saveAs("");
+    saveAs("../look");
+
+    const std::vector<ofxhost::Message> messages = host.messages();
+    ASSERT_EQ(messages.size(), 3u);
+    for (const ofxhost::Message& message : messages) {
+        EXPECT_EQ(message.type, kOfxMessageError);
+    }
+    EXPECT_EQ(messages[0].text, "Failed to save preset 'look': cannot create " + home.path() +
+                                    "/blocker/.config/corvane/presets/" + kEffectName +
+                                    ": Not a directory");
+    EXPECT_EQ(messages[1].text, "No preset name specified - enter a name in 'Preset Name' field");
+    EXPECT_EQ(messages[2].text,
+              "Invalid preset name '../look' - a name must be UTF-8 text without '/' or '\\', "
+              "and not '.' or '..'");
+    EXPECT_NE(log().find("[ERROR] Preset write error: cannot create "), std::string::npos);
+}
 
 TEST_F(GenericEffectPresetsTest, SavedValuesComeBackWhenThePresetIsSelected) {
     askIdentity();
@@ -269,25 +309,27 @@ TEST_F(GenericEffectPresetsTest, FileTypesAreConvertedByTheDefinitionAndNeverSet
     host.setText("preset_name", "mixed");
     ASSERT_TRUE(effect.handlePresetLoad());
 
+    // The vec4 gives center its first two components, clamped to the declared
+    // 0..1 of each axis; offset holds a nan and keeps the host's value.
     const std::vector<std::pair<const char*, std::vector<double>>> expected = {
         {"amount", {0.5}},   {"count", {2}},     {"level", {1}},       {"flag", {1}},
-        {"tint", {0, 0, 0}}, {"center", {1, 2}}, {"preset_list", {0}},
+        {"tint", {0, 0, 0}}, {"center", {1, 1}}, {"preset_list", {0}}, {"offset", {0, 0, 0}},
     };
     for (const auto& [name, values] : expected) {
         EXPECT_EQ(host.numbers(name), values) << name;
     }
-    // Beyond single precision: infinite, as the narrowing on the way gives.
-    const std::vector<double> offset = host.numbers("offset");
-    ASSERT_EQ(offset.size(), 3u);
-    EXPECT_TRUE(std::isinf(offset[0]) && offset[0] > 0);
-    EXPECT_TRUE(std::isinf(offset[1]) && offset[1] < 0);
-    EXPECT_TRUE(std::isnan(offset[2]));
     EXPECT_EQ(host.text("title"), "0.500000");
     EXPECT_EQ(host.text("preset_name"), "mixed");
     const std::string text = log();
     EXPECT_NE(text.find("[ERROR] Failed to apply preset parameter 'preset_list': "),
               std::string::npos);
     EXPECT_NE(text.find("[ERROR] Failed to apply preset parameter 'preset_name': "),
+              std::string::npos);
+    EXPECT_NE(text.find("[ERROR] Preset value of 'offset' is not a finite number (nan) - not "
+                        "applied"),
+              std::string::npos);
+    EXPECT_NE(text.find("[INFO] Preset value of 'center' clamped from 2 to 1, its range being 0 "
+                        "to 1"),
               std::string::npos);
     EXPECT_NE(
         text.find("[INFO] Preset loaded: " + presetFile("mixed") + " (10 parameters applied)"),

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "PluginBinary.h"
 #include "TestPaths.h"
 #include "fake_plugin/FakePluginControl.h"
 
@@ -42,8 +43,13 @@ class FakePlugin {
         return function;
     }
 
+    // Kept loaded when the host keeps its binaries, as the sanitizer runs ask.
     struct Closer {
-        void operator()(void* library) const { dlclose(library); }
+        void operator()(void* library) const {
+            if (!ofxhost::PluginBinary::keepLoaded()) {
+                dlclose(library);
+            }
+        }
     };
 
     // Closed on every path, also when a lookup in the constructor throws.

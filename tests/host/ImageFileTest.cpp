@@ -4,19 +4,26 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tinyexr.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ExrFile.h"
 #include "HostError.h"
 #include "ImageFile.h"
+#include "PngFile.h"
+#include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"
+#include "support/LeakCheckPause.h"
 
 namespace {
 
@@ -132,6 +139,98 @@ TEST_F(ImageFileTest, RefusesFilesItCannotReadOrWrite) {
     EXPECT_THROW(ofxhost::writeImageFile(path("picture.tif"), picture), HostError);
     EXPECT_THROW(ofxhost::writeImageFile(path("no/folder.png"), picture), HostError);
     EXPECT_FALSE(std::filesystem::exists(path("no")));
+}
+
+// A chunk may claim any length; libpng would take room for it before finding
+// the file shorter. What claims more than the file holds is refused first.
+TEST_F(ImageFileTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    ofxhost::writeImageFile(path("small.png"), RgbaImage(7, 3));
+    const std::string png = readFileText(path("small.png"));
+    const std::size_t afterHeader = png.find("IHDR") + 4 + 13 + 4;
+    // A text chunk claiming 1.7 GB, in a file of a few dozen bytes.
+    const std::string claim = std::string("\x66\x64\x41\x54", 4) + "tEXt" + "some text";
+    try {
+        ofxhost::decodePng(png.substr(0, afterHeader) + claim, "claims.png");
+        ADD_FAILURE() << "decoded";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("claims.png: cannot read the PNG file: a chunk claims 1717846356 "
+                            "bytes, more than the file holds"),
+                  std::string::npos)
+            << error.what();
+    }
+    // Whole files still read, whatever chunks they hold.
+    EXPECT_EQ(ofxhost::decodePng(png, "small.png").width(), 7);
+}
+
+// Pixel data that do not decode: tinyexr frees what it decoded so far itself,
+// and the reader must neither free it again nor crash.
+TEST_F(ImageFileTest, BrokenPixelDataIsRefused) {
+    RgbaImage picture(16, 8);
+    for (float& component : picture.pixels()) {
+        component = 0.5f;
+    }
+    ofxhost::writeImageFile(path("whole.exr"), picture);
+    const std::string whole = readFileText(path("whole.exr"));
+    for (std::size_t cut : {std::size_t(8), std::size_t(24), whole.size() / 3}) {
+        std::string broken = whole;
+        // The compressed pixels come last; their end is overwritten.
+        for (std::size_t i = broken.size() - cut; i < broken.size(); ++i) {
+            broken[i] = static_cast<char>(0x5a ^ i);
+        }
+        // tinyexr keeps the planes it decoded so far; nothing of the host's can reach them.
+        const LeakCheckPause tinyexrLeaks;
+        EXPECT_THROW(ofxhost::decodeExr(broken, "broken.exr"), HostError) << cut;
+    }
+}
+
+// A picture's size is what its file says; a few bytes may claim a picture of
+// any size. The claim is refused before memory for it is taken.
+TEST_F(ImageFileTest, HugeClaimedSizesAreRefusedBeforeDecoding) {
+    ofxhost::writeImageFile(path("small.png"), RgbaImage(4, 4));
+    ofxhost::writeImageFile(path("small.exr"), RgbaImage(4, 4));
+    std::string png = readFileText(path("small.png"));
+    std::string exr = readFileText(path("small.exr"));
+
+    // PNG: width and height follow "IHDR", and the chunk's CRC covers them.
+    const std::size_t ihdr = png.find("IHDR");
+    ASSERT_NE(ihdr, std::string::npos);
+    for (std::size_t side = 0; side < 2; ++side) {
+        const std::string thirtyThousand("\0\0\x75\x30", 4);
+        png.replace(ihdr + 4 + 4 * side, 4, thirtyThousand);
+    }
+    const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + ihdr);
+    const uLong crc = crc32(0, chunk, 4 + 13);
+    for (std::size_t i = 0; i < 4; ++i) {
+        png[ihdr + 17 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xff);
+    }
+    // EXR: the data window is four little-endian ints after its name and type.
+    const std::string window = std::string("dataWindow\0box2i\0", 17);
+    const std::size_t at = exr.find(window);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t box = at + window.size() + 4;
+    for (std::size_t i = 8; i < 16; ++i) {
+        exr[box + i] = i % 4 == 2 ? '\x7f' : '\0';
+    }
+
+    for (const auto& [decoded, name] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { ofxhost::decodePng(png, "claims.png"); }, "claims.png"},
+             {[&] { ofxhost::decodeExr(exr, "claims.exr"); }, "claims.exr"},
+             // Within the host's limits, but not within the caller's.
+             {[&] { ofxhost::decodePng(readFileText(path("small.png")), "small.png", 15); },
+              "small.png"},
+         }) {
+        try {
+            decoded();
+            ADD_FAILURE() << name << " was decoded";
+        } catch (const HostError& error) {
+            EXPECT_NE(std::string(error.what()).find(name + ": "), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("pixels is not supported"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(ofxhost::decodeExr(readFileText(path("small.exr")), "small.exr", 16).width(), 4);
 }
 
 }  // namespace

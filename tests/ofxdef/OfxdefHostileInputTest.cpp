@@ -102,6 +102,26 @@ TEST(OfxdefHostileInputTest, RefusesAFileOverTheLimit) {
     EXPECT_EQ(runOfxdef({"check", path}).status, 0);
 }
 
+TEST(OfxdefHostileInputTest, LocatesWhatBreaksTheStructureLimits) {
+    TempDir directory;
+    const std::string path = directory / "effect.xml";
+    ASSERT_TRUE(
+        writeFileText(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE effect [<!ENTITY a \"b\">]>\n" +
+                                withLine2("<description>&a;</description>")));
+    expectRefused(runOfxdef({"check", path}),
+                  path + ":2:11: error: a document type declaration (DOCTYPE) is not allowed\n");
+
+    std::string nested;
+    for (int level = 0; level < 200; ++level) {
+        nested = "<d>" + nested + "</d>";
+    }
+    ASSERT_TRUE(writeFileText(path, withLine2("<description>" + nested + "</description>")));
+    // The effect is the first level and the description the second.
+    expectRefused(runOfxdef({"check", path}),
+                  path + ":2:" + std::to_string(13 + 126 * 3 + 2) +
+                      ": error: elements nest deeper than the limit of 128 levels\n");
+}
+
 TEST(OfxdefHostileInputTest, NeverWritesOverTheDefinition) {
     TempDir directory;
     const std::string path = directory / "effect.xml";

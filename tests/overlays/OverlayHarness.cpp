@@ -53,10 +53,10 @@ std::vector<double> OverlayHarness::value(const std::string& name) const {
 }
 
 void OverlayHarness::setValue(const std::string& name, const std::vector<double>& value) {
-    _instance->params().find(name)->numbers() = value;
+    _instance->params().find(name)->setNumbers(value);
 }
 
-const std::vector<ofxhost::ParamSet::EditMark>& OverlayHarness::editMarks() const {
+std::vector<ofxhost::ParamSet::EditMark> OverlayHarness::editMarks() const {
     return _instance->params().editMarks();
 }
 

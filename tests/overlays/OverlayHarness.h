@@ -51,7 +51,7 @@ class OverlayHarness {
     std::vector<double> value(const std::string& name) const;
     void setValue(const std::string& name, const std::vector<double>& value);
     const std::vector<Write>& writes() const { return _writes; }
-    const std::vector<ofxhost::ParamSet::EditMark>& editMarks() const;
+    std::vector<ofxhost::ParamSet::EditMark> editMarks() const;
 
     // One Draw of `overlay` with a live draw context; what it drew.
     static std::vector<ofxhost::DrawCall> draw(OFX::OverlayBase& overlay,

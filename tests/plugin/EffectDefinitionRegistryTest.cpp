@@ -52,6 +52,16 @@ TEST_F(EffectDefinitionRegistryTest, NullDefinitionIsRefusedAndLogged) {
     std::remove(Logger::oldLogPath(kLogName).c_str());
 }
 
+TEST_F(EffectDefinitionRegistryTest, UnregisteringRemovesOnlyTheOwnersEntry) {
+    EffectDefinitionRegistry::registerDefinition("Blur", &first);
+    // A later registration of the name is someone else's and stays.
+    EffectDefinitionRegistry::unregisterDefinition("Blur", &second);
+    EXPECT_EQ(EffectDefinitionRegistry::getDefinition("Blur"), &first);
+    EffectDefinitionRegistry::unregisterDefinition("Blur", &first);
+    EXPECT_EQ(EffectDefinitionRegistry::getDefinition("Blur"), nullptr);
+    EffectDefinitionRegistry::unregisterDefinition("Missing", &first);
+}
+
 TEST_F(EffectDefinitionRegistryTest, ClearForgetsEverything) {
     EffectDefinitionRegistry::registerDefinition("Blur", &first);
     EffectDefinitionRegistry::registerDefinition("Glow", &second);

@@ -53,7 +53,29 @@ TEST_F(PluginDescribeTest, OffersOneEffectNamedAfterTheDefinitionFile) {
     EXPECT_STREQ(plugin->pluginIdentifier, "org.ofxfw.probe.v2");
     EXPECT_EQ(plugin->pluginVersionMajor, 1u);
     EXPECT_EQ(plugin->pluginVersionMinor, 0u);
+    // Registered while loaded: an earlier test's unload released it.
+    ASSERT_EQ(call(kOfxActionLoad), kOfxStatOK);
     EXPECT_NE(EffectDefinitionRegistry::getDefinition(referenceDefinition().getName()), nullptr);
+}
+
+// Hosts unload and load a plug-in again within one process: the unload
+// releases the parsed definition, the next load parses it again and the
+// plug-in describes as before.
+TEST_F(PluginDescribeTest, UnloadReleasesTheDefinitionAndALaterLoadWorksAgain) {
+    const std::string name = referenceDefinition().getName();
+    ASSERT_EQ(loadAndDescribe(newDescriptor()), kOfxStatOK);
+    ASSERT_EQ(call(kOfxActionUnload), kOfxStatOK);
+    EXPECT_EQ(EffectDefinitionRegistry::getDefinition(name), nullptr);
+    // A host that describes an unloaded plug-in gets a failure, not a crash.
+    EXPECT_EQ(call(kOfxActionDescribe, newDescriptor().handle()), kOfxStatFailed);
+
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ofxhost::ImageEffect& descriptor = newDescriptor();
+        ASSERT_EQ(loadAndDescribe(descriptor), kOfxStatOK) << cycle;
+        EXPECT_EQ(property(descriptor.properties(), kOfxPropLabel), json({name})) << cycle;
+        EXPECT_NE(EffectDefinitionRegistry::getDefinition(name), nullptr) << cycle;
+        ASSERT_EQ(call(kOfxActionUnload), kOfxStatOK) << cycle;
+    }
 }
 
 TEST_F(PluginDescribeTest, DescribeDeclaresTheEffect) {

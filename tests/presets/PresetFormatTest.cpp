@@ -352,6 +352,48 @@ TEST_F(PresetFormatTest, MalformedOrForeignFilesYieldAnEmptyMap) {
     }
 }
 
+TEST_F(PresetFormatTest, HostileFilesAreRefusedWithTheReason) {
+    const std::string valid =
+        "<preset><parameters><param name=\"a\" type=\"int\" value=\"1\"/></parameters></preset>";
+    std::string deep = "<preset><parameters><param name=\"a\" type=\"int\" value=\"1\"/>";
+    for (int level = 0; level < 5000; ++level) {
+        deep += "<x>";
+    }
+    for (int level = 0; level < 5000; ++level) {
+        deep += "</x>";
+    }
+    deep += "</parameters></preset>";
+    struct Case {
+        std::string description;
+        std::string content;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"over the size limit", valid + std::string(1024 * 1024 + 1 - valid.size(), ' '),
+         "it is larger than the limit of 1048576 bytes"},
+        {"nested too deep", deep, "elements nest deeper than the limit of 128 levels"},
+        {"entity definitions",
+         "<!DOCTYPE preset [<!ENTITY v \"1\">]><preset><parameters>"
+         "<param name=\"a\" type=\"int\" value=\"&v;\"/></parameters></preset>",
+         "a document type declaration (DOCTYPE) is not allowed"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = writePreset(c.content);
+        const std::size_t logBefore = _log.text().size();
+        EXPECT_TRUE(load(path).empty()) << c.description;
+        const std::string log = _log.text().substr(logBefore);
+        EXPECT_NE(log.find("[ERROR] Failed to load preset file: " + path +
+                           "\n"
+                           "[ERROR] Preset read error: " +
+                           c.reason + "\n"),
+                  std::string::npos)
+            << c.description << "\n"
+            << log;
+    }
+    // The largest file still read.
+    EXPECT_EQ(load(writePreset(valid + std::string(1024 * 1024 - valid.size(), ' '))).size(), 1u);
+}
+
 TEST_F(PresetFormatTest, DirectoriesAndFifosAreRefusedWithoutBlocking) {
     const std::string fifo = _dir / "fifo.xml";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);

@@ -115,6 +115,40 @@ TEST_F(PresetStorageTest, SaveOntoADirectoryFailsAndLeavesNothingBehind) {
               std::string::npos);
 }
 
+// Each way a save can fail says why, with the system's error text, in the log
+// (at the error level) and to the caller.
+TEST_F(PresetStorageTest, AFailedSaveGivesItsReason) {
+    ASSERT_TRUE(writeFileText(_dir / "home_file", "not a folder"));
+    ASSERT_TRUE(PresetManager::createDirectoryRecursive(_dir / "taken.xml"));
+    struct Case {
+        std::string path;
+        std::string logLine;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {_dir / "home_file/.config/p.xml",
+         "[ERROR] Failed to create preset directory: " + (_dir / "home_file/.config"),
+         "cannot create " + (_dir / "home_file/.config") + ": Not a directory"},
+        {_dir / "taken.xml", "[ERROR] Failed to save preset: " + (_dir / "taken.xml"),
+         "cannot replace " + (_dir / "taken.xml") + ": Is a directory"},
+        {_dir / (std::string(300, 'n') + ".xml"),
+         "[ERROR] Failed to save preset: " + (_dir / (std::string(300, 'n') + ".xml")),
+         ": File name too long"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t logBefore = _log.text().size();
+        std::string failure;
+        EXPECT_FALSE(
+            PresetManager::savePreset(c.path, "Overlay Test", "1.0", {}, _definition, &failure));
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+        const std::string log = _log.text().substr(logBefore);
+        EXPECT_NE(log.find(c.logLine + "\n[ERROR] Preset write error: " + failure + "\n"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(sortedEntries(_dir.path()), (std::vector<std::string>{"home_file", "taken.xml"}));
+}
+
 // Lowers the file size limit so that writes past it fail with EFBIG (instead
 // of the signal) and restores both afterwards.
 class FileSizeLimit {

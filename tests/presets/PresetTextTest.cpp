@@ -91,6 +91,9 @@ TEST(PresetManagerText, PresetNameValidityRefusesPathsAndSpecialNames) {
         {"a\\b", false},
         {std::string("a\0b", 3), false},
         {std::string("\0", 1), false},
+        // A host shows preset names as options, and OFX strings are UTF-8.
+        {"caf\xe9", false},
+        {"\xc0\xaf", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PresetManager::isValidPresetName(c.name), c.valid)

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -312,19 +314,113 @@ TEST_F(LoggerTest, DoesNotWriteIntoAFifoPlantedAtTheLogPath) {
     ::close(reader);
 }
 
-TEST_F(LoggerTest, RotatesAwayItsOwnLinkAndOpensARegularFile) {
-    const std::string name = effectName("own_link");
-    const std::string target = scratchPath("own_link_target.txt");
+// What stands at the log path (or at the old-log path) that is not the
+// running user's own log stays exactly as it is, and the log stays closed: a
+// host running as root must not move or replace other users' files.
+struct PlantedCase {
+    const char* what;
+    // Makes the thing at `path`; false when this system cannot (not root).
+    std::function<bool(const std::string& path, const std::string& scratch)> plant;
+    // Plants at the old-log path, with an own log at the log path.
+    bool atOldPath;
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LoggerPlantedTest : public LoggerTest, public testing::WithParamInterface<PlantedCase> {};
+
+// Owned by another user: only the super-user can make such a file here.
+bool plantForeignFile(const std::string& path) {
+    writeFile(path, "someone else's\n");
+    return ::chown(path.c_str(), 65534, 65534) == 0;
+}
+
+TEST_P(LoggerPlantedTest, StaysWhereItIsAndTheLogStaysClosed) {
+    const PlantedCase& c = GetParam();
+    const std::string name = effectName(std::string("planted_") + c.what);
+    const std::string scratch = scratchPath(std::string("planted_") + c.what);
+    const std::string ownLog = Logger::logPath(name);
+    const std::string planted = c.atOldPath ? Logger::oldLogPath(name) : ownLog;
+    if (c.atOldPath) {
+        writeFile(ownLog, "own earlier log\n");
+    }
+    if (!c.plant(planted, scratch)) {
+        GTEST_SKIP() << "cannot plant " << c.what << " here";
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(planted.c_str(), &before), 0);
+
+    log().setDebugLevel(LogLevel::Debug);
+    log().setEffectName(name);
+    log().logMessage(LogLevel::Error, "must go nowhere");
+    log().flush();
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(planted.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    if (S_ISREG(after.st_mode)) {
+        EXPECT_EQ(readFile(planted).find("must go nowhere"), std::string::npos);
+    }
+    if (c.atOldPath) {
+        EXPECT_EQ(readFile(ownLog), "own earlier log\n");
+    }
+    EXPECT_EQ(readFile(scratch).find("must go nowhere"), std::string::npos);
+    std::remove(planted.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, LoggerPlantedTest,
+    testing::Values(PlantedCase{"own_link",
+                                [](const std::string& path, const std::string& scratch) {
+                                    writeFile(scratch, "untouched\n");
+                                    return ::symlink(scratch.c_str(), path.c_str()) == 0;
+                                },
+                                false},
+                    PlantedCase{"directory",
+                                [](const std::string& path, const std::string&) {
+                                    return ::mkdir(path.c_str(), 0700) == 0;
+                                },
+                                false},
+                    PlantedCase{"fifo",
+                                [](const std::string& path, const std::string&) {
+                                    return ::mkfifo(path.c_str(), 0600) == 0;
+                                },
+                                false},
+                    PlantedCase{"foreign_file",
+                                [](const std::string& path, const std::string&) {
+                                    return plantForeignFile(path);
+                                },
+                                false},
+                    PlantedCase{"directory_at_the_old_log",
+                                [](const std::string& path, const std::string&) {
+                                    return ::mkdir(path.c_str(), 0700) == 0;
+                                },
+                                true},
+                    PlantedCase{"foreign_file_at_the_old_log",
+                                [](const std::string& path, const std::string&) {
+                                    return plantForeignFile(path);
+                                },
+                                true}),
+    [](const testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.what); });
+
+TEST_F(LoggerTest, ReplacesItsOwnOldLogAndLinkButNeverFollowsTheLink) {
+    const std::string name = effectName("own_old_link");
+    const std::string target = scratchPath("own_old_link_target.txt");
     writeFile(target, "untouched\n");
-    ASSERT_EQ(::symlink(target.c_str(), Logger::logPath(name).c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), Logger::oldLogPath(name).c_str()), 0);
+    writeFile(Logger::logPath(name), "previous session\n");
 
     log().setDebugLevel(LogLevel::Info);
     log().setEffectName(name);
     log().logMessage(LogLevel::Error, "into the new file");
 
     EXPECT_EQ(readFile(target), "untouched\n");
-    EXPECT_TRUE(isSymlink(Logger::oldLogPath(name)));
-    EXPECT_TRUE(isRegularFile(Logger::logPath(name)));
+    EXPECT_EQ(readFile(Logger::oldLogPath(name)), "previous session\n");
+    EXPECT_TRUE(isRegularFile(Logger::oldLogPath(name)));
     EXPECT_EQ(bodyLines(Logger::logPath(name)),
               std::vector<std::string>{"[ERROR] into the new file"});
 }

@@ -11,6 +11,8 @@
 #include "Diagnostic.h"
 #include "TextBytes.h"
 #include "definition/XMLEffectDefinition.h"
+#include "util/BoundedFile.h"
+#include "util/BoundedXml.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ int checkDefinition(const CheckOptions& options) {
 
     std::string text;
     std::string reason;
-    if (!readDefinitionFile(path, text, reason)) {
+    if (!readBoundedFile(path, MAX_XML_BYTES, text, reason)) {
         std::cerr << "ofxdef: cannot read '" << path << "': " << reason << "\n";
         return 1;
     }

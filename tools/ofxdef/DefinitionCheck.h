@@ -16,7 +16,7 @@ struct CheckOptions {
 };
 
 // `ofxdef check`: reads the definition (a regular UTF-8 file of at most
-// MAX_DEFINITION_BYTES), parses it with the plug-in's own parser and looks for
+// MAX_XML_BYTES), parses it with the plug-in's own parser and looks for
 // what the plug-in would ignore or misread. Every finding goes to standard
 // error as FILE:LINE:COLUMN: warning|error: MESSAGE. Returns 0 and writes the
 // JSON summary, with its "warnings", when there is no error (and, with

@@ -53,6 +53,11 @@ void unload(PluginFactory& factory) {
             }
         }
     } release;
+    {
+        // A later load describes afresh.
+        std::lock_guard<std::mutex> lock(gDescribedTilesMutex);
+        gDescribedTiles.erase(&factory);
+    }
     factory.unload();
 }
 

@@ -156,4 +156,13 @@ void ImageEffect::endEditBlock() {
     throwIfFailed(end(_paramSet), "Failed to end an edit block");
 }
 
+bool ImageEffect::sendMessage(const char* type, const std::string& text) noexcept {
+    if (Private::gMessageSuite == nullptr || Private::gMessageSuite->message == nullptr) {
+        return false;
+    }
+    // The text goes through "%s": a '%' in it is never read as a conversion.
+    return Private::gMessageSuite->message(_handle, type, nullptr, "%s", text.c_str()) ==
+           kOfxStatOK;
+}
+
 }  // namespace OFX

@@ -71,6 +71,11 @@ class ImageEffect {
     void beginEditBlock(const std::string& name);
     void endEditBlock();
 
+    // Shows `text` to the user through the host's message suite, as a message
+    // of `type` (kOfxMessageError, kOfxMessageWarning, ...). The text must be
+    // UTF-8. False when the host did not take it; never throws.
+    bool sendMessage(const char* type, const std::string& text) noexcept;
+
   private:
     template <class T>
     T* fetchParam(const std::string& name);
