@@ -250,6 +250,10 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     std::vector<std::string> _factoryPresetFiles;
     std::string _bundleName;
     std::atomic<bool> _presetListsRefreshed{false};
+    // One refresh of a preset list at a time, from listing the folder to the
+    // last option: a refresh that listed earlier cannot overwrite a later one
+    // (the first identity request's lazy fill against a save, say).
+    std::recursive_mutex _presetListMutex;
     DocumentationOpener _documentationOpener;
 
     // GPU state (see the class comment).

@@ -138,6 +138,7 @@ void GenericEffect::selectListEntry(const std::string& listName, int index) {
 }
 
 void GenericEffect::refreshPresetList() {
+    std::lock_guard<std::recursive_mutex> refreshing(_presetListMutex);
     Logger* log = Logger::getInstance();
     const std::string directory = userPresetDirectory();
     const std::vector<std::string> names = listPresetNames(directory);
@@ -166,6 +167,7 @@ void GenericEffect::refreshPresetList() {
 }
 
 void GenericEffect::refreshFactoryPresetList() {
+    std::lock_guard<std::recursive_mutex> refreshing(_presetListMutex);
     Logger* log = Logger::getInstance();
     const std::string directory = factoryPresetDirectory();
     const std::vector<std::string> names = listPresetNames(directory);
