@@ -3,7 +3,8 @@
 find_package(pugixml CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
-# Image files of the headless host: EXR through tinyexr, PNG through libpng.
+# EXR through tinyexr (the plug-in's resources and the host's files; its
+# implementation is compiled in, src/util), PNG through libpng.
 find_package(tinyexr CONFIG REQUIRED)
 find_package(PNG REQUIRED)
 # Pictures of overlay drawings in the headless host: Cairo. The plug-in never

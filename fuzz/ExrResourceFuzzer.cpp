@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/ExrDecoder.h"
+#include "util/ExrDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<unsigned char> bytes(data, data + size);

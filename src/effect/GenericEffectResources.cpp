@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "effect/EmbeddedResources.h"
-#include "effect/ExrDecoder.h"
+#include "util/ExrDecoder.h"
 #include "effect/GenericEffect.h"
 #include "gpu/GpuErrors.h"
 #include "util/Logger.h"

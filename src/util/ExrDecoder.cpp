@@ -1,20 +1,139 @@
-#include "effect/ExrDecoder.h"
+#include "util/ExrDecoder.h"
 
 #include <tinyexr.h>
 
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 namespace {
 
-// The decoder's error text, released with it.
-std::string takeError(const char* message) {
-    std::string text = message != nullptr ? message : "unknown error";
-    if (message != nullptr) {
-        FreeEXRErrorMessage(message);
+// The codec's error text, released once copied.
+std::string takeError(const char* message, const char* fallback) {
+    if (message == nullptr) {
+        return fallback;
     }
+    std::string text = message;
+    FreeEXRErrorMessage(message);
     return text;
 }
 
-// Checks the header's size against the limits before decoding.
-bool withinLimits(const unsigned char* bytes, std::size_t size, std::string& error) {
+// Frees what the header parser allocated, on every path (it fills a header
+// in part before it fails).
+class HeaderHolder {
+  public:
+    HeaderHolder() { InitEXRHeader(&_header); }
+    ~HeaderHolder() { FreeEXRHeader(&_header); }
+    HeaderHolder(const HeaderHolder&) = delete;
+    HeaderHolder& operator=(const HeaderHolder&) = delete;
+
+    EXRHeader& get() { return _header; }
+
+  private:
+    EXRHeader _header;
+};
+
+// Frees what the image loader allocated, on every path.
+class ImageHolder {
+  public:
+    ImageHolder() { InitEXRImage(&_image); }
+    ~ImageHolder() { FreeEXRImage(&_image); }
+    ImageHolder(const ImageHolder&) = delete;
+    ImageHolder& operator=(const ImageHolder&) = delete;
+
+    EXRImage& get() { return _image; }
+    // A failed load has freed what it allocated but left the pointers
+    // behind, which must not be freed again.
+    void forget() { InitEXRImage(&_image); }
+
+  private:
+    EXRImage _image;
+};
+
+// Where the four components come from: planes of R, G, B and A (-1: alpha 1).
+struct ChannelChoice {
+    int plane[4] = {-1, -1, -1, -1};
+};
+
+bool chooseChannels(const EXRHeader& header, ChannelChoice& choice, std::string& error) {
+    if (header.num_channels == 1) {
+        for (int& plane : choice.plane) {
+            plane = 0;
+        }
+        return true;
+    }
+    const char* const names[4] = {"R", "G", "B", "A"};
+    for (int c = 0; c < header.num_channels; ++c) {
+        for (int k = 0; k < 4; ++k) {
+            if (std::strcmp(header.channels[c].name, names[k]) == 0) {
+                choice.plane[k] = c;
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (choice.plane[k] < 0) {
+            error = std::string("no ") + names[k] + " channel";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Component `index` of a plane read as float, or as 32-bit unsigned integers
+// taken by value.
+float planeValue(const unsigned char* plane, int pixelType, std::size_t index) {
+    if (pixelType == TINYEXR_PIXELTYPE_UINT) {
+        return static_cast<float>(reinterpret_cast<const unsigned int*>(plane)[index]);
+    }
+    return reinterpret_cast<const float*>(plane)[index];
+}
+
+// Interleaves the decoded planes; tiles hold a whole tile's room, rows
+// tile_size_x apart, of which those at the right and bottom edges fill part.
+void interleave(const EXRHeader& header, const EXRImage& decoded, const ChannelChoice& choice,
+                float* rgba) {
+    const std::int64_t width = decoded.width;
+    const std::int64_t height = decoded.height;
+    const auto put = [&](unsigned char* const* planes, std::size_t index, std::int64_t x,
+                         std::int64_t y) {
+        float* pixel = rgba + 4 * (y * width + x);
+        for (int k = 0; k < 4; ++k) {
+            const int plane = choice.plane[k];
+            pixel[k] = plane < 0
+                           ? 1.0f
+                           : planeValue(planes[plane], header.requested_pixel_types[plane], index);
+        }
+    };
+    if (!header.tiled) {
+        for (std::int64_t y = 0; y < height; ++y) {
+            for (std::int64_t x = 0; x < width; ++x) {
+                put(decoded.images, static_cast<std::size_t>(y * width + x), x, y);
+            }
+        }
+        return;
+    }
+    for (int t = 0; t < decoded.num_tiles; ++t) {
+        const EXRTile& tile = decoded.tiles[t];
+        for (std::int64_t j = 0; j < tile.height && j < header.tile_size_y; ++j) {
+            for (std::int64_t i = 0; i < tile.width && i < header.tile_size_x; ++i) {
+                const std::int64_t x = std::int64_t(tile.offset_x) * header.tile_size_x + i;
+                const std::int64_t y = std::int64_t(tile.offset_y) * header.tile_size_y + j;
+                if (x >= 0 && y >= 0 && x < width && y < height) {
+                    put(tile.images, static_cast<std::size_t>(j * header.tile_size_x + i), x, y);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck& sizeCheck,
+               ExrImage& image, std::string& error) {
+    if (bytes == nullptr) {
+        error = "no data";
+        return false;
+    }
     EXRVersion version;
     if (ParseEXRVersionFromMemory(&version, bytes, size) != TINYEXR_SUCCESS) {
         error = "not an OpenEXR file";
@@ -24,49 +143,66 @@ bool withinLimits(const unsigned char* bytes, std::size_t size, std::string& err
         error = "multi-part and deep OpenEXR files are not supported";
         return false;
     }
-    EXRHeader header;
-    InitEXRHeader(&header);
+    HeaderHolder header;
     const char* message = nullptr;
-    if (ParseEXRHeaderFromMemory(&header, &version, bytes, size, &message) != TINYEXR_SUCCESS) {
-        // A header that fails late has been partly filled in.
-        FreeEXRHeader(&header);
-        error = takeError(message);
+    if (ParseEXRHeaderFromMemory(&header.get(), &version, bytes, size, &message) !=
+        TINYEXR_SUCCESS) {
+        error = takeError(message, "the header does not read");
         return false;
     }
-    const long long width =
-        static_cast<long long>(header.data_window.max_x) - header.data_window.min_x + 1;
-    const long long height =
-        static_cast<long long>(header.data_window.max_y) - header.data_window.min_y + 1;
-    FreeEXRHeader(&header);
-    if (width <= 0 || height <= 0 || width > MAX_EXR_SIDE || height > MAX_EXR_SIDE ||
-        width * height > MAX_EXR_PIXELS) {
-        error = "image size " + std::to_string(width) + "x" + std::to_string(height) +
-                " is outside the supported range";
+    const EXRBox2i& window = header.get().data_window;
+    const long long width = static_cast<long long>(window.max_x) - window.min_x + 1;
+    const long long height = static_cast<long long>(window.max_y) - window.min_y + 1;
+    if (!sizeCheck(width, height, error)) {
         return false;
     }
+    ChannelChoice choice;
+    if (!chooseChannels(header.get(), choice, error)) {
+        return false;
+    }
+    for (int c = 0; c < header.get().num_channels; ++c) {
+        if (header.get().pixel_types[c] == TINYEXR_PIXELTYPE_HALF) {
+            header.get().requested_pixel_types[c] = TINYEXR_PIXELTYPE_FLOAT;
+        }
+    }
+    ImageHolder decoded;
+    // The loader gives up on damaged scanlines before it records how many
+    // planes it allocated, and frees only that many: tell it beforehand.
+    decoded.get().num_channels = header.get().num_channels;
+    if (LoadEXRImageFromMemory(&decoded.get(), &header.get(), bytes, size, &message) !=
+        TINYEXR_SUCCESS) {
+        decoded.forget();
+        error = takeError(message, "the pixels do not decode");
+        return false;
+    }
+    if (decoded.get().width != width || decoded.get().height != height) {
+        error = "the pixels do not fill the data window";
+        return false;
+    }
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::unique_ptr<float, ExrImage::Free> rgba(
+        static_cast<float*>(std::malloc(count * 4 * sizeof(float))));
+    if (!rgba) {
+        error =
+            "out of memory for " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+        return false;
+    }
+    interleave(header.get(), decoded.get(), choice, rgba.get());
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.rgba = std::move(rgba);
     return true;
 }
 
-}  // namespace
-
 bool decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image, std::string& error) {
-    if (bytes == nullptr || !withinLimits(bytes, size, error)) {
-        if (bytes == nullptr) {
-            error = "no data";
+    const ExrSizeCheck resourceLimits = [](long long width, long long height, std::string& reason) {
+        if (width <= 0 || height <= 0 || width > MAX_EXR_SIDE || height > MAX_EXR_SIDE ||
+            width * height > MAX_EXR_PIXELS) {
+            reason = "image size " + std::to_string(width) + "x" + std::to_string(height) +
+                     " is outside the supported range";
+            return false;
         }
-        return false;
-    }
-    float* rgba = nullptr;
-    int width = 0;
-    int height = 0;
-    const char* message = nullptr;
-    if (LoadEXRFromMemory(&rgba, &width, &height, bytes, size, &message) != TINYEXR_SUCCESS) {
-        std::free(rgba);
-        error = takeError(message);
-        return false;
-    }
-    image.width = width;
-    image.height = height;
-    image.rgba.reset(rgba);
-    return true;
+        return true;
+    };
+    return decodeExr(bytes, size, resourceLimits, image, error);
 }

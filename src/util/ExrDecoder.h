@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 // An OpenEXR image decoded to interleaved RGBA 32-bit float, rows in file
-// order. RGB without alpha gets alpha 1; a single channel fills all four
-// components, alpha included.
+// order (top row first): the R, G and B channels with A (none: alpha 1), or
+// a single channel for all four components, alpha included. One decoder for
+// the plug-in's bundled resources and the host's picture files.
 struct ExrImage {
     struct Free {
         void operator()(float* pixels) const { std::free(pixels); }
@@ -17,11 +19,21 @@ struct ExrImage {
     std::unique_ptr<float, Free> rgba;
 };
 
-// Images larger than this are refused before any pixel is decoded, so that
-// a damaged or hostile header cannot make the decoder allocate without bound.
+// Resources larger than this are refused before any pixel is decoded, so
+// that a damaged or hostile header cannot make the decoder allocate without
+// bound.
 constexpr int MAX_EXR_SIDE = 16384;
 constexpr long long MAX_EXR_PIXELS = 1LL << 26;
 
-// Decodes a whole EXR file held in memory. False with the decoder's reason
-// in `error` ("unknown error" when it gives none).
+// Told the data window's size before anything of that size is allocated;
+// false, with the reason, refuses the file. It may also throw, which leaves
+// the decoder with nothing held.
+using ExrSizeCheck = std::function<bool(long long width, long long height, std::string& reason)>;
+
+// Decodes a whole EXR file held in memory. False with the reason in `error`;
+// multi-part and deep files are refused.
+bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck& sizeCheck,
+               ExrImage& image, std::string& error);
+
+// The same, held to MAX_EXR_SIDE and MAX_EXR_PIXELS.
 bool decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image, std::string& error);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "effect/ExrDecoder.h"
 #include "support/TestExrImages.h"
+#include "util/ExrDecoder.h"
 
 namespace {
 
@@ -100,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedFile{"TooWide", withDataWindowWidth(MAX_EXR_SIDE + 1),
                                 "image size 16385x2 is outside the supported range"}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
+
+// The codec asserts on a "type" attribute it does not know; a file must
+// never abort the process. (The inserted attribute moves the pixels away from
+// where the offset table points, so they are refused.)
+TEST(ExrHeaderTest, UnknownImageTypeIsRefusedWithoutAborting) {
+    const test_exr::Image& written = test_exr::resourceImages()[0];
+    std::vector<unsigned char> bytes = test_exr::encode(written);
+    ASSERT_GT(bytes.size(), 8u);
+    const std::string value = "oddimage";
+    std::string attribute = std::string("type") + '\0' + "string" + '\0';
+    const std::int32_t length = static_cast<std::int32_t>(value.size());
+    attribute.append(reinterpret_cast<const char*>(&length), sizeof(length));  // little-endian
+    attribute += value;
+    bytes.insert(bytes.begin() + 8, attribute.begin(), attribute.end());  // after magic, version
+    ExrImage image;
+    std::string error;
+    EXPECT_FALSE(decodeExr(bytes.data(), bytes.size(), image, error));
+    EXPECT_FALSE(error.empty());
+}
 
 TEST(RefusedExrTest, NoBytesAtAll) {
     ExrImage image;

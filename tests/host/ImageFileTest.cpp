@@ -23,7 +23,6 @@
 #include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"
-#include "support/LeakCheckPause.h"
 
 namespace {
 
@@ -163,8 +162,8 @@ TEST_F(ImageFileTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
     EXPECT_EQ(ofxhost::decodePng(png, "small.png").width(), 7);
 }
 
-// Pixel data that do not decode: tinyexr frees what it decoded so far itself,
-// and the reader must neither free it again nor crash.
+// Pixel data that do not decode: refused, with nothing freed twice and (under
+// the leak checker) nothing decoded so far kept.
 TEST_F(ImageFileTest, BrokenPixelDataIsRefused) {
     RgbaImage picture(16, 8);
     for (float& component : picture.pixels()) {
@@ -178,8 +177,6 @@ TEST_F(ImageFileTest, BrokenPixelDataIsRefused) {
         for (std::size_t i = broken.size() - cut; i < broken.size(); ++i) {
             broken[i] = static_cast<char>(0x5a ^ i);
         }
-        // tinyexr keeps the planes it decoded so far; nothing of the host's can reach them.
-        const LeakCheckPause tinyexrLeaks;
         EXPECT_THROW(ofxhost::decodeExr(broken, "broken.exr"), HostError) << cut;
     }
 }
