@@ -40,12 +40,11 @@ mkdir -p "$fuzz/seed_images" "$fuzz/logs"
 "$fuzz/fuzz_seed_images" "$fuzz/seed_images"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
-export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer-14 || true)}"
 
 failed=0
-while IFS='|' read -r name binary dictionary seeds options restart; do
+while IFS='|' read -r name binary dictionary seeds; do
     [[ -n "$name" ]] || continue
     if (($#)) && [[ " $* " != *" $name "* ]]; then
         continue
@@ -64,18 +63,9 @@ while IFS='|' read -r name binary dictionary seeds options restart; do
     done
     earlier=$(find "$findings" -type f | wc -l)
     status=0
-    start=$SECONDS
-    : >"$log"
-    # A target that asks for it runs afresh every `restart` inputs, until the time is up.
-    while ((SECONDS - start < seconds)); do
-        limit=()
-        [[ -z "$restart" ]] || limit=(-runs="$restart")
-        # shellcheck disable=SC2086 # the target's own options, one word each
-        "$binary" -max_total_time=$((seconds - (SECONDS - start))) -timeout=10 -rss_limit_mb=2048 \
-            -dict="$dictionary" -artifact_prefix="$findings/" -print_final_stats=1 "${limit[@]}" \
-            $options "$corpus" "$seed_dir" >>"$log" 2>&1 || { status=$?; break; }
-        [[ -n "$restart" ]] || break
-    done
+    "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -dict="$dictionary" \
+        -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$seed_dir" >"$log" 2>&1 ||
+        status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | awk '{ n += $1 } END { print n }')
     coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
     found=$(($(find "$findings" -type f | wc -l) - earlier))
