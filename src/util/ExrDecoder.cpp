@@ -2,6 +2,7 @@
 
 #include <tinyexr.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -49,6 +50,61 @@ class ImageHolder {
   private:
     EXRImage _image;
 };
+
+// The header attributes the codec trusts without checking (it asserts on
+// them, which release builds compile out): a tile description of 9 bytes in
+// a tiled file, and an image type that matches the file's kind. Also refused
+// here: tiled files with more than one level, whose level lookup the codec
+// does not guard. Walks the attributes after the magic number and version;
+// one that runs past the end is left to the codec, which refuses it.
+bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVersion& version,
+                       std::string& error) {
+    std::size_t at = 8;
+    const auto text = [&](std::string& out) {
+        const void* end = std::memchr(bytes + at, '\0', size - at);
+        if (end == nullptr) {
+            return false;
+        }
+        const std::size_t length =
+            static_cast<std::size_t>(static_cast<const unsigned char*>(end) - (bytes + at));
+        out.assign(reinterpret_cast<const char*>(bytes + at), length);
+        at += length + 1;
+        return true;
+    };
+    std::string name;
+    std::string type;
+    while (at < size && bytes[at] != '\0') {
+        std::uint32_t length = 0;
+        if (!text(name) || !text(type) || size - at < sizeof(length)) {
+            return true;
+        }
+        std::memcpy(&length, bytes + at, sizeof(length));  // little-endian, as x86-64
+        at += sizeof(length);
+        if (size - at < length) {
+            return true;
+        }
+        const unsigned char* value = bytes + at;
+        at += length;
+        if (name == "tiles" && version.tiled != 0) {
+            if (length != 9) {
+                error = "a tile description of " + std::to_string(length) + " bytes, not 9";
+                return false;
+            }
+            if ((value[8] & 0x3) != 0) {
+                error = "tiled files with several levels are not supported";
+                return false;
+            }
+        } else if (name == "type") {
+            const std::string kind(value, std::find(value, value + length, '\0'));
+            const char* expected = version.tiled != 0 ? "tiledimage" : "scanlineimage";
+            if (!kind.empty() && kind != expected) {
+                error = "an image type '" + kind + "' where '" + expected + "' is due";
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // Where the four components come from: planes of R, G, B and A (-1: alpha 1).
 struct ChannelChoice {
@@ -141,6 +197,9 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck&
     }
     if (version.multipart != 0 || version.non_image != 0) {
         error = "multi-part and deep OpenEXR files are not supported";
+        return false;
+    }
+    if (!attributesAreSafe(bytes, size, version, error)) {
         return false;
     }
     HeaderHolder header;

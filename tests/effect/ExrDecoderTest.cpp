@@ -101,10 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "image size 16385x2 is outside the supported range"}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
 
-// The codec asserts on a "type" attribute it does not know; a file must
-// never abort the process. (The inserted attribute moves the pixels away from
-// where the offset table points, so they are refused.)
-TEST(ExrHeaderTest, UnknownImageTypeIsRefusedWithoutAborting) {
+// The codec asserts on an image type that does not match the file's kind; a
+// file must never abort the process, so the decoder refuses it first.
+TEST(ExrHeaderTest, ImageTypeOfAnotherKindIsRefused) {
     const test_exr::Image& written = test_exr::resourceImages()[0];
     std::vector<unsigned char> bytes = test_exr::encode(written);
     ASSERT_GT(bytes.size(), 8u);
@@ -117,7 +116,7 @@ TEST(ExrHeaderTest, UnknownImageTypeIsRefusedWithoutAborting) {
     ExrImage image;
     std::string error;
     EXPECT_FALSE(decodeExr(bytes.data(), bytes.size(), image, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "an image type 'oddimage' where 'scanlineimage' is due");
 }
 
 TEST(RefusedExrTest, NoBytesAtAll) {
