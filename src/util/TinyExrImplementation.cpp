@@ -7,5 +7,8 @@
 #ifndef NDEBUG
 #define NDEBUG
 #endif
+// No PIZ: its decoder reads past the end of damaged data; such files are
+// refused with the codec's "PIZ compression is not supported".
+#define TINYEXR_USE_PIZ 0
 #define TINYEXR_IMPLEMENTATION
 #include <tinyexr.h>

@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Images, ExrDecoderTest, testing::ValuesIn(test_exr::res
                          });
 
 // The first byte after `attribute`'s name, type and size in an EXR header.
-std::size_t attributeValue(const std::vector<unsigned char>& bytes, const std::string& attribute) {
-    const std::string key = attribute + '\0' + "box2i" + '\0';
+std::size_t attributeValue(const std::vector<unsigned char>& bytes, const std::string& attribute,
+                           const std::string& type) {
+    const std::string key = attribute + '\0' + type + '\0';
     const auto found = std::search(bytes.begin(), bytes.end(), key.begin(), key.end());
     return found == bytes.end() ? 0
                                 : static_cast<std::size_t>(found - bytes.begin()) + key.size() + 4;
@@ -66,10 +67,20 @@ void PrintTo(const RefusedFile& file, std::ostream* out) {
 
 std::vector<unsigned char> withDataWindowWidth(std::int32_t width) {
     std::vector<unsigned char> bytes = test_exr::encode(test_exr::resourceImages()[0]);
-    const std::size_t window = attributeValue(bytes, "dataWindow");
+    const std::size_t window = attributeValue(bytes, "dataWindow", "box2i");
     const std::int32_t maxX = width - 1;
     if (window != 0) {
         std::memcpy(bytes.data() + window + 8, &maxX, sizeof(maxX));  // xMin, yMin, xMax, yMax
+    }
+    return bytes;
+}
+
+// The codec's PIZ decoder reads past damaged data, so PIZ is not compiled in.
+std::vector<unsigned char> pizCompressed() {
+    std::vector<unsigned char> bytes = test_exr::encode(test_exr::resourceImages()[0]);
+    const std::size_t compression = attributeValue(bytes, "compression", "compression");
+    if (compression != 0) {
+        bytes[compression] = 4;  // PIZ
     }
     return bytes;
 }
@@ -97,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedFile{"PixelsCutOff", test_exr::truncated(20), ""},
                     RefusedFile{"OffsetTableCutOff", test_exr::truncated(60), ""},
                     RefusedFile{"HeaderCutOff", test_exr::truncated(300), ""},
+                    RefusedFile{"PizCompressed", pizCompressed(),
+                                "PIZ compression is not supported"},
                     RefusedFile{"TooWide", withDataWindowWidth(MAX_EXR_SIDE + 1),
                                 "image size 16385x2 is outside the supported range"}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
