@@ -10,7 +10,7 @@
 #include "HostError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::size_t kMaxFuzzPixels = std::size_t(1) << 22;
+    constexpr std::size_t kMaxFuzzPixels = std::size_t(1) << 18;
     try {
         ofxhost::decodeExr(std::string(reinterpret_cast<const char*>(data), size), "fuzz.exr",
                            kMaxFuzzPixels);
