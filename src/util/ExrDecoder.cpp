@@ -106,6 +106,30 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
     return true;
 }
 
+// The codec sizes its table of chunk offsets from the header before it reads
+// it: from the chunk count the header states, or for a tiled file from its
+// tiles. Every offset (8 bytes) must be in the file, which bounds the table
+// by the file's size.
+bool offsetTableFits(const EXRHeader& header, long long width, long long height, std::size_t size,
+                     std::string& error) {
+    long long chunks = header.chunk_count;
+    if (header.tiled != 0) {
+        if (header.tile_size_x <= 0 || header.tile_size_y <= 0) {
+            error = "tiles of " + std::to_string(header.tile_size_x) + "x" +
+                    std::to_string(header.tile_size_y) + " pixels";
+            return false;
+        }
+        chunks = std::max(chunks, ((width + header.tile_size_x - 1) / header.tile_size_x) *
+                                      ((height + header.tile_size_y - 1) / header.tile_size_y));
+    }
+    if (chunks > static_cast<long long>(size / sizeof(std::uint64_t))) {
+        error =
+            "the file is too short for the offsets of its " + std::to_string(chunks) + " chunks";
+        return false;
+    }
+    return true;
+}
+
 // Where the four components come from: planes of R, G, B and A (-1: alpha 1).
 struct ChannelChoice {
     int plane[4] = {-1, -1, -1, -1};
@@ -212,7 +236,8 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck&
     const EXRBox2i& window = header.get().data_window;
     const long long width = static_cast<long long>(window.max_x) - window.min_x + 1;
     const long long height = static_cast<long long>(window.max_y) - window.min_y + 1;
-    if (!sizeCheck(width, height, error)) {
+    if (!sizeCheck(width, height, error) ||
+        !offsetTableFits(header.get(), width, height, size, error)) {
         return false;
     }
     ChannelChoice choice;

@@ -114,23 +114,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 "image size 16385x2 is outside the supported range"}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
 
-// The codec asserts on an image type that does not match the file's kind; a
-// file must never abort the process, so the decoder refuses it first.
-TEST(ExrHeaderTest, ImageTypeOfAnotherKindIsRefused) {
-    const test_exr::Image& written = test_exr::resourceImages()[0];
-    std::vector<unsigned char> bytes = test_exr::encode(written);
-    ASSERT_GT(bytes.size(), 8u);
-    const std::string value = "oddimage";
-    std::string attribute = std::string("type") + '\0' + "string" + '\0';
+// A resource with one more header attribute, put first (the pixels then lie
+// elsewhere than the offset table says, which the checks below come before).
+std::vector<unsigned char> withAttribute(const std::string& name, const std::string& type,
+                                         const std::string& value) {
+    std::vector<unsigned char> bytes = test_exr::encode(test_exr::resourceImages()[0]);
+    std::string attribute = name + '\0' + type + '\0';
     const std::int32_t length = static_cast<std::int32_t>(value.size());
     attribute.append(reinterpret_cast<const char*>(&length), sizeof(length));  // little-endian
     attribute += value;
     bytes.insert(bytes.begin() + 8, attribute.begin(), attribute.end());  // after magic, version
+    return bytes;
+}
+
+class RefusedHeaderTest : public testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedHeaderTest, IsRefusedBeforeTheCodecTrustsIt) {
+    const RefusedFile& file = GetParam();
     ExrImage image;
     std::string error;
-    EXPECT_FALSE(decodeExr(bytes.data(), bytes.size(), image, error));
-    EXPECT_EQ(error, "an image type 'oddimage' where 'scanlineimage' is due");
+    EXPECT_FALSE(decodeExr(file.bytes.data(), file.bytes.size(), image, error));
+    EXPECT_EQ(error, file.reason);
 }
+
+// The codec asserts on an image type of another kind (an abort), and sizes
+// its offset table by the chunk count the header states (gigabytes for a
+// few bytes).
+INSTANTIATE_TEST_SUITE_P(
+    Headers, RefusedHeaderTest,
+    testing::Values(RefusedFile{"ImageTypeOfAnotherKind",
+                                withAttribute("type", "string", "oddimage"),
+                                "an image type 'oddimage' where 'scanlineimage' is due"},
+                    RefusedFile{"ChunkCountPastTheFile",
+                                withAttribute("chunkCount", "int", std::string("\0\0\0\x40", 4)),
+                                "the file is too short for the offsets of its 1073741824 chunks"}),
+    [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
 
 TEST(RefusedExrTest, NoBytesAtAll) {
     ExrImage image;
