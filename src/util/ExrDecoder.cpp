@@ -106,21 +106,35 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
     return true;
 }
 
-// The codec sizes its table of chunk offsets from the header before it reads
-// it: from the chunk count the header states, or for a tiled file from its
-// tiles. Every offset (8 bytes) must be in the file, which bounds the table
-// by the file's size.
-bool offsetTableFits(const EXRHeader& header, long long width, long long height, std::size_t size,
-                     std::string& error) {
-    long long chunks = header.chunk_count;
-    if (header.tiled != 0) {
-        if (header.tile_size_x <= 0 || header.tile_size_y <= 0) {
-            error = "tiles of " + std::to_string(header.tile_size_x) + "x" +
-                    std::to_string(header.tile_size_y) + " pixels";
+// What the codec would allocate or read on the header's word alone, checked
+// first: its table of chunk offsets (from the stated chunk count, or a tiled
+// file's tiles), where every 8-byte offset must be in the file; a room of a
+// whole tile for every tile, so tiles may not be larger than the picture
+// beyond a small size; and 32-bit integer channels, whose decoding reads past
+// its data.
+bool layoutIsSafe(const EXRHeader& header, long long width, long long height, std::size_t size,
+                  std::string& error) {
+    for (int c = 0; c < header.num_channels; ++c) {
+        if (header.pixel_types[c] == TINYEXR_PIXELTYPE_UINT) {
+            error = std::string("32-bit integer channels are not supported (") +
+                    header.channels[c].name + ")";
             return false;
         }
-        chunks = std::max(chunks, ((width + header.tile_size_x - 1) / header.tile_size_x) *
-                                      ((height + header.tile_size_y - 1) / header.tile_size_y));
+    }
+    long long chunks = header.chunk_count;
+    if (header.tiled != 0) {
+        constexpr long long kSmallTileSide = 256;
+        const long long tileWidth = header.tile_size_x;
+        const long long tileHeight = header.tile_size_y;
+        if (tileWidth <= 0 || tileHeight <= 0 || tileWidth > std::max(width, kSmallTileSide) ||
+            tileHeight > std::max(height, kSmallTileSide)) {
+            error = "tiles of " + std::to_string(tileWidth) + "x" + std::to_string(tileHeight) +
+                    " pixels in a picture of " + std::to_string(width) + "x" +
+                    std::to_string(height);
+            return false;
+        }
+        chunks = std::max(chunks, ((width + tileWidth - 1) / tileWidth) *
+                                      ((height + tileHeight - 1) / tileHeight));
     }
     if (chunks > static_cast<long long>(size / sizeof(std::uint64_t))) {
         error =
@@ -159,16 +173,7 @@ bool chooseChannels(const EXRHeader& header, ChannelChoice& choice, std::string&
     return true;
 }
 
-// Component `index` of a plane read as float, or as 32-bit unsigned integers
-// taken by value.
-float planeValue(const unsigned char* plane, int pixelType, std::size_t index) {
-    if (pixelType == TINYEXR_PIXELTYPE_UINT) {
-        return static_cast<float>(reinterpret_cast<const unsigned int*>(plane)[index]);
-    }
-    return reinterpret_cast<const float*>(plane)[index];
-}
-
-// Interleaves the decoded planes; tiles hold a whole tile's room, rows
+// Interleaves the decoded planes, all read as float; tiles hold a whole tile's room, rows
 // tile_size_x apart, of which those at the right and bottom edges fill part.
 void interleave(const EXRHeader& header, const EXRImage& decoded, const ChannelChoice& choice,
                 float* rgba) {
@@ -179,9 +184,7 @@ void interleave(const EXRHeader& header, const EXRImage& decoded, const ChannelC
         float* pixel = rgba + 4 * (y * width + x);
         for (int k = 0; k < 4; ++k) {
             const int plane = choice.plane[k];
-            pixel[k] = plane < 0
-                           ? 1.0f
-                           : planeValue(planes[plane], header.requested_pixel_types[plane], index);
+            pixel[k] = plane < 0 ? 1.0f : reinterpret_cast<const float*>(planes[plane])[index];
         }
     };
     if (!header.tiled) {
@@ -237,7 +240,7 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck&
     const long long width = static_cast<long long>(window.max_x) - window.min_x + 1;
     const long long height = static_cast<long long>(window.max_y) - window.min_y + 1;
     if (!sizeCheck(width, height, error) ||
-        !offsetTableFits(header.get(), width, height, size, error)) {
+        !layoutIsSafe(header.get(), width, height, size, error)) {
         return false;
     }
     ChannelChoice choice;
