@@ -110,10 +110,11 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
 // first: its table of chunk offsets (from the stated chunk count, or a tiled
 // file's tiles), where every 8-byte offset must be in the file; a room of a
 // whole tile for every tile, so tiles may not be larger than the picture
-// beyond a small size; and 32-bit integer channels, whose decoding reads past
-// its data.
-bool layoutIsSafe(const EXRHeader& header, long long width, long long height, std::size_t size,
-                  std::string& error) {
+// beyond a small size; a tiled file's offsets all given (for missing ones the
+// codec searches the file for tiles without minding its end); and 32-bit
+// integer channels, whose decoding reads past its data.
+bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
+                  const unsigned char* bytes, std::size_t size, std::string& error) {
     for (int c = 0; c < header.num_channels; ++c) {
         if (header.pixel_types[c] == TINYEXR_PIXELTYPE_UINT) {
             error = std::string("32-bit integer channels are not supported (") +
@@ -136,10 +137,21 @@ bool layoutIsSafe(const EXRHeader& header, long long width, long long height, st
         chunks = std::max(chunks, ((width + tileWidth - 1) / tileWidth) *
                                       ((height + tileHeight - 1) / tileHeight));
     }
-    if (chunks > static_cast<long long>(size / sizeof(std::uint64_t))) {
+    const std::size_t table = 8 + static_cast<std::size_t>(header.header_len);
+    if (table > size || chunks > static_cast<long long>((size - table) / sizeof(std::uint64_t))) {
         error =
             "the file is too short for the offsets of its " + std::to_string(chunks) + " chunks";
         return false;
+    }
+    if (header.tiled != 0) {
+        for (long long i = 0; i < chunks; ++i) {
+            std::uint64_t offset = 0;
+            std::memcpy(&offset, bytes + table + i * sizeof(offset), sizeof(offset));
+            if (offset == 0 || offset >= size) {
+                error = "tile " + std::to_string(i) + " has no offset in the file";
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -240,7 +252,7 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck&
     const long long width = static_cast<long long>(window.max_x) - window.min_x + 1;
     const long long height = static_cast<long long>(window.max_y) - window.min_y + 1;
     if (!sizeCheck(width, height, error) ||
-        !layoutIsSafe(header.get(), width, height, size, error)) {
+        !layoutIsSafe(header.get(), width, height, bytes, size, error)) {
         return false;
     }
     ChannelChoice choice;
