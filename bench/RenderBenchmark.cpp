@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 #include "FrameworkRender.h"
@@ -142,8 +143,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.error_occurred) {
-                _milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
+                continue;
+            }
+            // With repetitions, their median stands for the benchmark.
+            const std::string name = run.run_name.str();
+            if (median || _medians.count(name) == 0) {
+                _milliseconds[name] = run.GetAdjustedRealTime();
+            }
+            if (median) {
+                _medians.insert(name);
             }
         }
     }
@@ -164,6 +174,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     std::map<std::string, double> _milliseconds;
+    std::set<std::string> _medians;
 };
 
 }  // namespace
