@@ -111,8 +111,10 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
 // file's tiles), where every 8-byte offset must be in the file; a room of a
 // whole tile for every tile, so tiles may not be larger than the picture
 // beyond a small size; a tiled file's offsets all given (for missing ones the
-// codec searches the file for tiles without minding its end); and 32-bit
-// integer channels, whose decoding reads past its data.
+// codec searches the file for tiles without minding its end), each leading to
+// the tile of its place (the codec computes with the place a tile states);
+// and 32-bit integer channels, whose decoding reads past its data. Numbers
+// in the file are little-endian, as on x86-64.
 bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
                   const unsigned char* bytes, std::size_t size, std::string& error) {
     for (int c = 0; c < header.num_channels; ++c) {
@@ -144,11 +146,20 @@ bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
         return false;
     }
     if (header.tiled != 0) {
+        const long long tilesAcross = (width + header.tile_size_x - 1) / header.tile_size_x;
         for (long long i = 0; i < chunks; ++i) {
             std::uint64_t offset = 0;
             std::memcpy(&offset, bytes + table + i * sizeof(offset), sizeof(offset));
-            if (offset == 0 || offset >= size) {
+            // A tile starts with its x, y and levels (4 bytes each), then its size.
+            std::int32_t place[4] = {};
+            if (offset == 0 || size < 20 || offset > size - 20) {
                 error = "tile " + std::to_string(i) + " has no offset in the file";
+                return false;
+            }
+            std::memcpy(place, bytes + offset, sizeof(place));
+            if (place[0] != i % tilesAcross || place[1] != i / tilesAcross || place[2] != 0 ||
+                place[3] != 0) {
+                error = "tile " + std::to_string(i) + " is not where its offset says";
                 return false;
             }
         }

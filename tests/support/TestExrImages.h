@@ -68,29 +68,41 @@ inline const std::vector<Image>& resourceImages() {
 }
 
 // The image as an OpenEXR file, channels in the customary alphabetical
-// order, uncompressed; empty when tinyexr refuses.
-inline std::vector<unsigned char> encode(const Image& image) {
+// order, uncompressed, in scanlines or (tileSize > 0) in square tiles of one
+// level; empty when tinyexr refuses.
+inline std::vector<unsigned char> encode(const Image& image, int tileSize = 0) {
     std::vector<std::string> names = image.channels;
     std::sort(names.begin(), names.end());
-    const std::size_t pixels =
-        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    std::vector<std::vector<float>> planes(names.size(), std::vector<float>(pixels));
-    std::vector<unsigned char*> planePointers;
-    std::vector<EXRChannelInfo> channels(names.size());
-    std::vector<int> inputTypes(names.size(), TINYEXR_PIXELTYPE_FLOAT);
-    std::vector<int> storedTypes(names.size(),
-                                 image.half ? TINYEXR_PIXELTYPE_HALF : TINYEXR_PIXELTYPE_FLOAT);
-    for (std::size_t c = 0; c < names.size(); ++c) {
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                planes[c][static_cast<std::size_t>(y * image.width + x)] =
-                    channelValue(names[c], x, y);
+    // One plane per channel of a region of the image, rows `stride` apart.
+    const auto planesOf = [&](int x0, int y0, int width, int height, int stride) {
+        std::vector<std::vector<float>> planes(
+            names.size(), std::vector<float>(static_cast<std::size_t>(stride) *
+                                             static_cast<std::size_t>(std::max(height, 1))));
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    planes[c][static_cast<std::size_t>(y * stride + x)] =
+                        channelValue(names[c], x0 + x, y0 + y);
+                }
             }
         }
-        planePointers.push_back(reinterpret_cast<unsigned char*>(planes[c].data()));
+        return planes;
+    };
+    const auto pointers = [](std::vector<std::vector<float>>& planes) {
+        std::vector<unsigned char*> result;
+        for (std::vector<float>& plane : planes) {
+            result.push_back(reinterpret_cast<unsigned char*>(plane.data()));
+        }
+        return result;
+    };
+    std::vector<EXRChannelInfo> channels(names.size());
+    for (std::size_t c = 0; c < names.size(); ++c) {
         std::memset(&channels[c], 0, sizeof(EXRChannelInfo));
         std::strncpy(channels[c].name, names[c].c_str(), sizeof(channels[c].name) - 1);
     }
+    std::vector<int> inputTypes(names.size(), TINYEXR_PIXELTYPE_FLOAT);
+    std::vector<int> storedTypes(names.size(),
+                                 image.half ? TINYEXR_PIXELTYPE_HALF : TINYEXR_PIXELTYPE_FLOAT);
 
     EXRHeader header;
     InitEXRHeader(&header);
@@ -102,9 +114,48 @@ inline std::vector<unsigned char> encode(const Image& image) {
     EXRImage exr;
     InitEXRImage(&exr);
     exr.num_channels = header.num_channels;
-    exr.images = planePointers.data();
     exr.width = image.width;
     exr.height = image.height;
+
+    std::vector<std::vector<float>> planes = planesOf(0, 0, image.width, image.height, image.width);
+    std::vector<unsigned char*> planePointers = pointers(planes);
+    std::vector<std::vector<std::vector<float>>> tilePlanes;
+    std::vector<std::vector<unsigned char*>> tilePointers;
+    std::vector<EXRTile> tiles;
+    if (tileSize > 0) {
+        header.tiled = 1;
+        header.tile_size_x = tileSize;
+        header.tile_size_y = tileSize;
+        header.tile_level_mode = TINYEXR_TILE_ONE_LEVEL;
+        // The writer counts the tiles from the header's data window.
+        header.data_window.max_x = image.width - 1;
+        header.data_window.max_y = image.height - 1;
+        header.display_window = header.data_window;
+        const int across = (image.width + tileSize - 1) / tileSize;
+        const int down = (image.height + tileSize - 1) / tileSize;
+        for (int t = 0; t < across * down; ++t) {
+            const int x0 = (t % across) * tileSize;
+            const int y0 = (t / across) * tileSize;
+            const int width = std::min(tileSize, image.width - x0);
+            const int height = std::min(tileSize, image.height - y0);
+            tilePlanes.push_back(planesOf(x0, y0, width, height, tileSize));
+            EXRTile tile;
+            std::memset(&tile, 0, sizeof(tile));
+            tile.offset_x = t % across;
+            tile.offset_y = t / across;
+            tile.width = width;
+            tile.height = height;
+            tiles.push_back(tile);
+        }
+        for (std::size_t t = 0; t < tiles.size(); ++t) {
+            tilePointers.push_back(pointers(tilePlanes[t]));
+            tiles[t].images = tilePointers[t].data();
+        }
+        exr.tiles = tiles.data();
+        exr.num_tiles = static_cast<int>(tiles.size());
+    } else {
+        exr.images = planePointers.data();
+    }
 
     unsigned char* memory = nullptr;
     const char* error = nullptr;
