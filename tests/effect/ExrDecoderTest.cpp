@@ -17,11 +17,9 @@
 
 namespace {
 
-class ExrDecoderTest : public testing::TestWithParam<test_exr::Image> {};
-
-TEST_P(ExrDecoderTest, DecodesEveryPixelToRgbaFloat) {
-    const test_exr::Image& written = GetParam();
-    const std::vector<unsigned char> bytes = test_exr::encode(written);
+// Decodes `bytes` and checks every pixel against what `written` holds.
+void expectDecodedAsWritten(const std::vector<unsigned char>& bytes,
+                            const test_exr::Image& written) {
     ASSERT_FALSE(bytes.empty());
     ExrImage image;
     std::string error;
@@ -40,26 +38,16 @@ TEST_P(ExrDecoderTest, DecodesEveryPixelToRgbaFloat) {
     }
 }
 
+class ExrDecoderTest : public testing::TestWithParam<test_exr::Image> {};
+
+TEST_P(ExrDecoderTest, DecodesEveryPixelToRgbaFloat) {
+    expectDecodedAsWritten(test_exr::encode(GetParam()), GetParam());
+}
+
 // Tiled files, the tiles at the right and bottom edges partly filled.
 TEST(ExrTiledTest, DecodesEveryPixelOfEveryTile) {
     const test_exr::Image written{"tiled.exr", 5, 3, {"R", "G", "B", "A"}, true};
-    const std::vector<unsigned char> bytes = test_exr::encode(written, 2);
-    ASSERT_FALSE(bytes.empty());
-    ExrImage image;
-    std::string error;
-    ASSERT_TRUE(decodeExr(bytes.data(), bytes.size(), image, error)) << error;
-    ASSERT_EQ(image.width, written.width);
-    ASSERT_EQ(image.height, written.height);
-    for (int y = 0; y < written.height; ++y) {
-        for (int x = 0; x < written.width; ++x) {
-            const float* pixel = image.rgba.get() + 4 * (y * image.width + x);
-            const std::array<float, 4> expected = test_exr::decodedPixel(written, x, y);
-            for (int c = 0; c < 4; ++c) {
-                EXPECT_EQ(pixel[c], expected[static_cast<std::size_t>(c)])
-                    << "pixel (" << x << ", " << y << ") component " << c;
-            }
-        }
-    }
+    expectDecodedAsWritten(test_exr::encode(written, 2), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ExrDecoderTest, testing::ValuesIn(test_exr::resourceImages()),
