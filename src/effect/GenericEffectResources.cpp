@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "effect/EmbeddedResources.h"
-#include "util/ExrDecoder.h"
 #include "effect/GenericEffect.h"
 #include "gpu/GpuErrors.h"
+#include "util/ExrDecoder.h"
 #include "util/Logger.h"
 
 namespace {
