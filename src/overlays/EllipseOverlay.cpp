@@ -109,14 +109,9 @@ bool EllipseOverlay::penDown(const PenArgs& args) {
 }
 
 bool EllipseOverlay::penMotion(const PenArgs& args) {
-    if (_dragMode == EllipseDragMode::None) {
+    if (_dragMode == EllipseDragMode::None || !dragContinues(args.time)) {
         return false;
     }
-    if (!isVisible(args.time)) {
-        stopDrag();
-        return false;
-    }
-    updateImageDimensions(args.time);
     ensureParams();
     if (_radiiParam == nullptr || _centerParam == nullptr) {
         return false;

@@ -237,6 +237,18 @@ void OverlayBase::beginDrag(const std::string& label) {
     }
 }
 
+bool OverlayBase::dragContinues(double time) {
+    if (_state != OverlayState::Dragging) {
+        return false;
+    }
+    if (!isVisible(time)) {
+        cancelDrag();
+        return false;
+    }
+    updateImageDimensions(time);
+    return true;
+}
+
 void OverlayBase::endDrag() {
     _state = OverlayState::Idle;
     if (!_editBlockOpen) {

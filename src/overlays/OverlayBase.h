@@ -110,6 +110,10 @@ class OverlayBase {
     void beginDrag(const std::string& label);
     // The state Idle, and the edit block of the drag closed if it was opened.
     void endDrag();
+    // For a pen motion: whether this control's drag goes on at `time`. One
+    // that became invisible is cancelled (cancelDrag); one that goes on has
+    // its image dimensions brought up to date.
+    bool dragContinues(double time);
 
   private:
     ImageEffect* _effect;

@@ -97,14 +97,9 @@ bool PointOverlay::penMotion(const PenArgs& args) {
     if (_vectorChild && _vectorChild->penMotion(args)) {
         return true;
     }
-    if (state() != OverlayState::Dragging) {
+    if (!dragContinues(args.time)) {
         return false;
     }
-    if (!isVisible(args.time)) {
-        endDrag();
-        return false;
-    }
-    updateImageDimensions(args.time);
     ensureParam();
     if (_param == nullptr) {
         return false;

@@ -78,14 +78,9 @@ bool RadiusOverlay::penDown(const PenArgs& args) {
 }
 
 bool RadiusOverlay::penMotion(const PenArgs& args) {
-    if (state() != OverlayState::Dragging) {
+    if (!dragContinues(args.time)) {
         return false;
     }
-    if (!isVisible(args.time)) {
-        endDrag();
-        return false;
-    }
-    updateImageDimensions(args.time);
     ensureParams();
     if (_radiusParam == nullptr) {
         return false;

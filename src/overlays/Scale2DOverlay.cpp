@@ -105,14 +105,9 @@ bool Scale2DOverlay::penDown(const PenArgs& args) {
 }
 
 bool Scale2DOverlay::penMotion(const PenArgs& args) {
-    if (state() != OverlayState::Dragging || _dragMode == ScaleDragMode::None) {
+    if (_dragMode == ScaleDragMode::None || !dragContinues(args.time)) {
         return false;
     }
-    if (!isVisible(args.time)) {
-        stopDrag();
-        return false;
-    }
-    updateImageDimensions(args.time);
     ensureParams();
     if (_scaleParam == nullptr) {
         return false;

@@ -79,14 +79,9 @@ bool VSliderOverlay::penDown(const PenArgs& args) {
 }
 
 bool VSliderOverlay::penMotion(const PenArgs& args) {
-    if (state() != OverlayState::Dragging) {
+    if (!dragContinues(args.time)) {
         return false;
     }
-    if (!isVisible(args.time)) {
-        endDrag();
-        return false;
-    }
-    updateImageDimensions(args.time);
     ensureParam();
     if (_param == nullptr) {
         return false;

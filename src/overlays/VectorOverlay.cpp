@@ -113,14 +113,9 @@ bool VectorOverlay::penDown(const PenArgs& args) {
 }
 
 bool VectorOverlay::penMotion(const PenArgs& args) {
-    if (state() != OverlayState::Dragging) {
+    if (!dragContinues(args.time)) {
         return false;
     }
-    if (!isVisible(args.time)) {
-        endDrag();
-        return false;
-    }
-    updateImageDimensions(args.time);
     ensureParams();
     if (_directionParam == nullptr) {
         return false;
