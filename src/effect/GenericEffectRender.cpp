@@ -18,6 +18,7 @@
 #include "ofx/support/BitDepthEnum.h"
 #include "ofx/support/PixelComponentEnum.h"
 #include "ofx/support/SuiteError.h"
+#include "util/Elapsed.h"
 #include "util/Logger.h"
 
 namespace {
@@ -27,12 +28,6 @@ constexpr double kMiB = 1048576.0;
 
 Logger& log() {
     return *Logger::getInstance();
-}
-
-long long millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
 }
 
 // The back-end of a render: CUDA when the host enables CUDA rendering (its

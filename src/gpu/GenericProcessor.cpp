@@ -6,24 +6,13 @@
 
 #include "gpu/Devices.h"
 #include "gpu/KernelWrappers.h"
+#include "util/Elapsed.h"
 #include "util/Logger.h"
 
 namespace {
 
 Logger& log() {
     return *Logger::getInstance();
-}
-
-long long millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}
-
-long long microsecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
 }
 
 }  // namespace

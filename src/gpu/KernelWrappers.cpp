@@ -4,17 +4,8 @@
 #include <exception>
 
 #include "gpu/KernelRegistry.h"
+#include "util/Elapsed.h"
 #include "util/Logger.h"
-
-namespace {
-
-long long microsecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}
-
-}  // namespace
 
 void RunGenericCudaKernelPass(const gpu::Stream& stream, const SystemParameters& systemParameters,
                               const PipelineParameters& pipelineParameters,
