@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -20,6 +21,7 @@
 #include "definition/NamedColors.h"
 #include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
+#include "ofxdef/OfxdefRun.h"
 #include "presets/TempDir.h"
 #include "util/SplitText.h"
 
@@ -61,26 +63,45 @@ std::vector<XmlExample> guideExamples() {
     return examples;
 }
 
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 // Runs xmllint over `files` against the schema; the files it refuses, each
 // with its messages.
 std::map<std::string, std::string> schemaRefusals(const std::vector<std::string>& files) {
-    std::vector<std::string> command = {kXmllintTool, "--noout", "--schema", kSchema};
-    command.insert(command.end(), files.begin(), files.end());
-    const ProgramRun run = runProgram(command);
+    std::string command = shellQuoted(kXmllintTool) + " --noout --schema " + shellQuoted(kSchema);
+    for (const std::string& file : files) {
+        command += " " + shellQuoted(file);
+    }
+    std::string output;
+    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            output.append(buffer, count);
+        }
+        ::pclose(pipe);
+    } else {
+        output = "cannot run " + command + "\n";
+    }
     std::map<std::string, std::string> refused;
     for (const std::string& file : files) {
-        if (run.output.find(file + " validates\n") != std::string::npos) {
+        if (output.find(file + " validates\n") != std::string::npos) {
             continue;
         }
         std::string messages;
-        std::istringstream lines(run.output);
+        std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             if (line.compare(0, file.size() + 1, file + ":") == 0 ||
                 line.compare(0, file.size() + 1, file + " ") == 0) {
                 messages += "  " + line + "\n";
             }
         }
-        refused[file] = messages.empty() ? run.output : messages;
+        refused[file] = messages.empty() ? output : messages;
     }
     return refused;
 }
@@ -116,10 +137,10 @@ TEST_F(DocsTest, EveryExampleIsADefinitionOfxdefAcceptsStrictly) {
     ASSERT_FALSE(examples.empty()) << "no ```xml block in docs/";
     const std::vector<std::string> files = writeExamples(examples);
     for (std::size_t i = 0; i < examples.size(); ++i) {
-        const ProgramRun run = runProgram({kOfxdefTool, "check", "--strict", files[i]});
+        const OfxdefRun run = runOfxdef({"check", "--strict", files[i]});
         EXPECT_EQ(run.status, 0) << "the example at " << examples[i].place()
                                  << " fails `ofxdef check --strict`:\n"
-                                 << run.output << "as checked:\n"
+                                 << run.err << "as checked:\n"
                                  << examples[i].definition();
     }
 }
@@ -158,7 +179,7 @@ TEST_F(DocsTest, SchemaValidatesEveryCleanDefinitionOfTheRepository) {
         if (!document.load_file(it->path().c_str()) || !document.child("effect")) {
             continue;
         }
-        if (runProgram({kOfxdefTool, "check", "--strict", it->path().string()}).status == 0) {
+        if (runOfxdef({"check", "--strict", it->path().string()}).status == 0) {
             clean.push_back(it->path().string());
         }
     }

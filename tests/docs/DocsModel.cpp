@@ -1,12 +1,7 @@
 #include "DocsModel.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <pugixml.hpp>
 
-#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -197,42 +192,4 @@ std::set<std::string> DefinitionSchema::childrenOf(const std::string& parent) co
 std::set<std::string> DefinitionSchema::enumeration(const std::string& simpleType) const {
     const auto found = _enumerations.find(simpleType);
     return found == _enumerations.end() ? std::set<std::string>() : found->second;
-}
-
-ProgramRun runProgram(const std::vector<std::string>& arguments) {
-    ProgramRun run;
-    int pipe[2] = {-1, -1};
-    if (arguments.empty() || ::pipe2(pipe, O_CLOEXEC) != 0) {
-        run.output = "cannot start the program";
-        return run;
-    }
-    std::vector<std::string> words = arguments;
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDOUT_FILENO);
-        ::dup2(pipe[1], STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(pipe[0], buffer, sizeof buffer);
-        if (count > 0) {
-            run.output.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
-    }
-    return run;
 }

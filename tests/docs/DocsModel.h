@@ -69,11 +69,3 @@ class DefinitionSchema {
     std::map<std::string, std::set<std::string>> _enumerations;
     std::string _error;
 };
-
-// One program run, standard output and error together.
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun runProgram(const std::vector<std::string>& arguments);
