@@ -29,8 +29,12 @@ if(OFXFW_WITH_CUDA)
         set(CMAKE_CUDA_COMPILER "${CUDAToolkit_NVCC_EXECUTABLE}")
     endif()
     # Turing to Blackwell as machine code, and PTX of the newest for GPUs
-    # after those. CUDA 13 dropped the older architectures.
-    set(CMAKE_CUDA_ARCHITECTURES "75-real;80-real;86-real;89-real;90-real;100-real;120")
+    # after those. CUDA 13 dropped the older architectures. An author's quick
+    # build names one (say "native", the GPU of this machine) to spare nvcc
+    # the other six.
+    set(OFXFW_CUDA_ARCHITECTURES "75-real;80-real;86-real;89-real;90-real;100-real;120"
+        CACHE STRING "GPU architectures the kernels are compiled for")
+    set(CMAKE_CUDA_ARCHITECTURES "${OFXFW_CUDA_ARCHITECTURES}")
     set(CMAKE_CUDA_STANDARD 17)
     set(CMAKE_CUDA_STANDARD_REQUIRED ON)
     enable_language(CUDA)

@@ -91,6 +91,7 @@ const char PLUGIN_DEFINITION_PATH[] = "@OFXFW_PLUGIN_FOLDER@/@name@.ofx.bundle/C
     endforeach()
 
     if(NOT ARG_NO_INSTALL)
+        set_property(GLOBAL APPEND PROPERTY OFXFW_INSTALLED_BUNDLES ${name}_bundle)
         set(install_contents "${OFXFW_PLUGIN_INSTALL_DIR}/${name}.ofx.bundle/Contents")
         install(TARGETS ${name}_bundle LIBRARY DESTINATION "${install_contents}/Linux-x86-64")
         install(DIRECTORY "${bundle_dir}/Contents/Resources" DESTINATION "${install_contents}")
