@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/AsciiLower.h"
+
 namespace {
 
 using Attributes = std::vector<AttributeSchema>;
@@ -138,6 +140,22 @@ std::vector<std::string> childNamesOf(const std::string& parent) {
         }
     }
     return names;
+}
+
+bool isKnownValue(const std::string& parent, const std::string& name, const std::string& attribute,
+                  const std::string& value) {
+    const ElementSchema* element = findElementSchema(parent, name);
+    const AttributeSchema* known = element == nullptr ? nullptr : element->attribute(attribute);
+    if (known == nullptr) {
+        return false;
+    }
+    if (known->values.empty()) {
+        return true;
+    }
+    const std::string compared = known->anyCase ? asciiLower(value) : value;
+    return std::find_if(known->values.begin(), known->values.end(), [&](const char* entry) {
+               return compared == entry;
+           }) != known->values.end();
 }
 
 bool isKernelPlatform(const std::string& name) {

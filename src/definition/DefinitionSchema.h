@@ -47,5 +47,11 @@ const ElementSchema* findElementSchema(const std::string& parent, const std::str
 // The element names the format has under `parent`.
 std::vector<std::string> childNamesOf(const std::string& parent);
 
+// Whether `value` is one the plug-in understands for attribute `attribute`
+// of element `name` under `parent` (any value for an attribute without a set
+// of values; none for an attribute the table does not have).
+bool isKnownValue(const std::string& parent, const std::string& name, const std::string& attribute,
+                  const std::string& value);
+
 // Whether `name` is an element under `process` that holds a kernel.
 bool isKernelPlatform(const std::string& name);

@@ -88,13 +88,8 @@ class SchemaWalk {
                    "on <" + std::string(node.name()) + ">; the plug-in ignores it");
             return;
         }
-        if (known->values.empty()) {
-            return;
-        }
-        const std::string value =
-            known->anyCase ? asciiLower(attribute.value()) : std::string(attribute.value());
-        const std::vector<std::string> values(known->values.begin(), known->values.end());
-        if (std::find(values.begin(), values.end(), value) == values.end()) {
+        if (!isKnownValue(schema.parent, node.name(), attribute.name(), attribute.value())) {
+            const std::vector<std::string> values(known->values.begin(), known->values.end());
             std::string list;
             for (const std::string& entry : values) {
                 list += (list.empty() ? "" : ", ") + entry;
