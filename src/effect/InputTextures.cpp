@@ -3,9 +3,11 @@
 // array that the pixels are copied into; and the three 1 x 1 default
 // textures that stand in for unconnected inputs.
 
-#include <cstddef>
+#include "effect/InputTextures.h"
 
-#include "effect/GenericEffect.h"
+#include <cstddef>
+#include <utility>
+
 #include "gpu/GpuErrors.h"
 #include "util/Logger.h"
 
@@ -26,7 +28,7 @@ gpu::CopyKind copyKind(bool device) {
     return device ? gpu::CopyKind::DeviceToDevice : gpu::CopyKind::HostToDevice;
 }
 
-// Copies `rows` rows of `pixels` into `array` and waits for it.
+// Copies the rows of `pixels` into `array` and waits for it.
 gpu::Error copyIntoArray(gpu::Device& device, gpu::Array array, const float* pixels, int rowBytes,
                          int width, int height, bool fromDevice) {
     const gpu::Error error = device.memcpy2DToArrayAsync(
@@ -37,16 +39,16 @@ gpu::Error copyIntoArray(gpu::Device& device, gpu::Array array, const float* pix
 
 }  // namespace
 
-gpu::MemoryType GenericEffect::memoryTypeOf(const void* pointer, bool logDetection,
-                                            const std::string& name) {
+gpu::MemoryType memoryTypeOf(gpu::Device& device, const void* pointer, bool logDetection,
+                             const std::string& name) {
     gpu::MemoryType type = gpu::MemoryType::Unregistered;
-    const gpu::Error error = _device->pointerGetAttributes(&type, pointer);
-    static_cast<void>(_device->getLastError());
+    const gpu::Error error = device.pointerGetAttributes(&type, pointer);
+    static_cast<void>(device.getLastError());
     if (error != gpu::kSuccess) {
         if (logDetection) {
             log().logMessage(LogLevel::Debug,
                              "cudaPointerGetAttributes failed (assuming host memory): %s",
-                             _device->getErrorString(error));
+                             device.getErrorString(error));
         }
         return gpu::MemoryType::Unregistered;
     }
@@ -59,43 +61,41 @@ gpu::MemoryType GenericEffect::memoryTypeOf(const void* pointer, bool logDetecti
     return type;
 }
 
-void GenericEffect::releaseTextureLocked(TextureCache& entry) {
-    if (entry.platform != kPlatform) {
-        return;
-    }
-    if (entry.texture != 0) {
-        gpu::succeeded(*_device, _device->destroyTextureObject(entry.texture),
-                       "cudaDestroyTextureObject failed: %s");
-        entry.texture = 0;
-    }
-    if (!entry.isZeroCopy && entry.array != nullptr) {
-        gpu::succeeded(*_device, _device->freeArray(entry.array), "cudaFreeArray failed: %s");
-        entry.array = nullptr;
-    }
+TextureCache InputTextures::Entry::describe() const {
+    return TextureCache{array.get(), texture.get(), sourcePointer, width,
+                        height,      kPlatform,     isZeroCopy(),  rowBytes};
 }
 
-bool GenericEffect::makeTextureLocked(const std::string& name, int width, int height,
-                                      const float* pixels, int rowBytes, TextureCache& entry) {
-    gpu::Device& device = *_device;
-    const gpu::MemoryType memory = memoryTypeOf(pixels, true, name);
+void InputTextures::Entry::release(gpu::Device& device) {
+    gpu::succeeded(device, texture.reset(), "cudaDestroyTextureObject failed");
+    gpu::succeeded(device, array.reset(), "cudaFreeArray failed");
+}
+
+std::optional<InputTextures::Entry> InputTextures::makeLocked(gpu::Device& device,
+                                                              const std::string& name, int width,
+                                                              int height, const float* pixels,
+                                                              int rowBytes) {
+    const gpu::MemoryType memory = memoryTypeOf(device, pixels, true, name);
     const bool deviceMemory = memory == gpu::MemoryType::Device;
-    const gpu::TextureDesc sampling;
+    Entry entry;
+    entry.sourcePointer = pixels;
+    entry.width = width;
+    entry.height = height;
+    entry.rowBytes = rowBytes;
     // Device memory on CUDA, any memory on the CPU back-end: no copy needed.
     if (device.texturesReadInPlace(memory)) {
         log().logMessage(LogLevel::Debug,
                          "Creating ZERO-COPY pitch2D texture for '%s' (%s memory, pitch=%d)",
                          name.c_str(), deviceMemory ? "device" : "host", rowBytes);
-        gpu::TextureObject texture = 0;
-        const gpu::Error error = device.createTextureObject(
-            &texture, gpu::ResourceDesc::ofPitch2D(pixels, rowBytes, width, height), sampling);
+        const gpu::Error error =
+            gpu::makeTexture(device, gpu::ResourceDesc::ofPitch2D(pixels, rowBytes, width, height),
+                             gpu::TextureDesc(), entry.texture);
         if (error == gpu::kSuccess) {
             log().logMessage(LogLevel::Info,
                              "✅ Created zero-copy pitch2D texture for '%s' (%dx%d, pitch=%d, no "
                              "GPU copy!)",
                              name.c_str(), width, height, rowBytes);
-            entry =
-                TextureCache{nullptr, texture, pixels, width, height, kPlatform, true, rowBytes};
-            return true;
+            return entry;
         }
         log().logMessage(LogLevel::Debug,
                          "Zero-copy pitch2D failed (%s), falling back to cudaArray copy",
@@ -105,50 +105,58 @@ bool GenericEffect::makeTextureLocked(const std::string& name, int width, int he
 
     log().logMessage(LogLevel::Debug, "Creating cudaArray texture for '%s' (%s memory)",
                      name.c_str(), deviceMemory ? "device" : "host");
-    gpu::Array array = nullptr;
-    gpu::Error error = device.mallocArray(&array, width, height, false);
-    if (!gpu::succeeded(device, error, "cudaMallocArray failed: %s")) {
-        return false;
+    const auto check = [&](gpu::UploadStep step, gpu::Error error) {
+        switch (step) {
+            case gpu::UploadStep::Allocate:
+                return gpu::succeeded(device, error, "cudaMallocArray failed");
+            case gpu::UploadStep::Copy:
+                if (!gpu::succeeded(device, error, "cudaMemcpy2DToArray failed (%s)",
+                                    directionName(deviceMemory))) {
+                    return false;
+                }
+                log().logMessage(
+                    LogLevel::Debug, "✅ cudaArray texture created (copied %d bytes using %s)",
+                    width * height * static_cast<int>(kTexelBytes), directionName(deviceMemory));
+                return true;
+            case gpu::UploadStep::Wrap:
+                break;
+        }
+        return gpu::succeeded(device, error, "cudaCreateTextureObject failed");
+    };
+    gpu::ArrayTexture upload;
+    if (!gpu::uploadTexture(device,
+                            gpu::PixelRows{pixels, rowBytes, width, height, copyKind(deviceMemory)},
+                            gpu::TextureDesc(), check, upload)) {
+        return std::nullopt;
     }
-    error = copyIntoArray(device, array, pixels, rowBytes, width, height, deviceMemory);
-    if (!gpu::succeeded(device, error, "cudaMemcpy2DToArray failed (%s): %s",
-                        directionName(deviceMemory))) {
-        device.freeArray(array);
-        return false;
-    }
-    log().logMessage(LogLevel::Debug, "✅ cudaArray texture created (copied %d bytes using %s)",
-                     width * height * static_cast<int>(kTexelBytes), directionName(deviceMemory));
-    gpu::TextureObject texture = 0;
-    error = device.createTextureObject(&texture, gpu::ResourceDesc::ofArray(array), sampling);
-    if (!gpu::succeeded(device, error, "cudaCreateTextureObject failed: %s")) {
-        device.freeArray(array);
-        return false;
-    }
-    entry = TextureCache{array, texture, pixels, width, height, kPlatform, false, rowBytes};
-    return true;
+    entry.array = std::move(upload.array);
+    entry.texture = std::move(upload.texture);
+    return entry;
 }
 
-bool GenericEffect::createTexture(const std::string& name, int width, int height,
-                                  const float* pixels, int rowBytes) {
+bool InputTextures::create(gpu::Device& device, const std::string& name, int width, int height,
+                           const float* pixels, int rowBytes) {
     std::lock_guard<std::mutex> lock(_textureMutex);
     log().logMessage(LogLevel::Debug, "createTexture: %s (%dx%d, pitch=%d bytes)", name.c_str(),
                      width, height, rowBytes);
     const auto cached = _textureCache.find(name);
     if (cached != _textureCache.end()) {
-        releaseTextureLocked(cached->second);
+        cached->second.release(device);
         _textureCache.erase(cached);
     }
-    TextureCache entry;
-    if (!makeTextureLocked(name, width, height, pixels, rowBytes, entry)) {
+    std::optional<Entry> entry = makeLocked(device, name, width, height, pixels, rowBytes);
+    if (!entry) {
         return false;
     }
-    _textureCache[name] = entry;
+    const bool zeroCopy = entry->isZeroCopy();
+    _textureCache.emplace(name, std::move(*entry));
     log().logMessage(LogLevel::Debug, "Texture cached for '%s' (linear=%d)", name.c_str(),
-                     entry.isZeroCopy ? 1 : 0);
+                     zeroCopy ? 1 : 0);
     return true;
 }
 
-bool GenericEffect::updateTextureData(const std::string& name, const float* pixels, int rowBytes) {
+bool InputTextures::update(gpu::Device& device, const std::string& name, const float* pixels,
+                           int rowBytes) {
     std::lock_guard<std::mutex> lock(_textureMutex);
     const auto cached = _textureCache.find(name);
     if (cached == _textureCache.end()) {
@@ -157,20 +165,11 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
     }
     log().logMessage(LogLevel::Debug, "updateTextureData: %s (pitch=%d bytes)", name.c_str(),
                      rowBytes);
-    TextureCache& entry = cached->second;
-    if (entry.platform == "metal") {
-        return false;
-    }
-    if (entry.platform != kPlatform) {
-        log().logMessage(LogLevel::Error, "Platform %s not implemented yet",
-                         entry.platform.c_str());
-        return false;
-    }
-    gpu::Device& device = *_device;
-    if (entry.isZeroCopy) {
+    Entry& entry = cached->second;
+    if (entry.isZeroCopy()) {
         // The view reads the host's buffer where it lies: while the buffer
         // and its layout stay the same there is nothing to update.
-        if (entry.texture != 0 && entry.sourcePointer == pixels && entry.rowBytes == rowBytes) {
+        if (entry.texture && entry.sourcePointer == pixels && entry.rowBytes == rowBytes) {
             log().logMessage(LogLevel::Debug,
                              "Zero-copy pitch2D texture for '%s' reads the same buffer",
                              name.c_str());
@@ -179,18 +178,13 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
         log().logMessage(LogLevel::Debug,
                          "Updating zero-copy pitch2D texture for '%s' (recreating view)",
                          name.c_str());
-        if (entry.texture != 0) {
-            device.destroyTextureObject(entry.texture);
-            entry.texture = 0;
-        }
-        gpu::TextureObject texture = 0;
-        const gpu::Error error = device.createTextureObject(
-            &texture, gpu::ResourceDesc::ofPitch2D(pixels, rowBytes, entry.width, entry.height),
-            gpu::TextureDesc());
-        if (!gpu::succeeded(device, error, "cudaCreateTextureObject (pitch2D update) failed: %s")) {
+        static_cast<void>(entry.texture.reset());
+        const gpu::Error error = gpu::makeTexture(
+            device, gpu::ResourceDesc::ofPitch2D(pixels, rowBytes, entry.width, entry.height),
+            gpu::TextureDesc(), entry.texture);
+        if (!gpu::succeeded(device, error, "cudaCreateTextureObject (pitch2D update) failed")) {
             return false;
         }
-        entry.texture = texture;
         entry.sourcePointer = pixels;
         entry.rowBytes = rowBytes;
         log().logMessage(LogLevel::Debug,
@@ -198,12 +192,12 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
                          "performed!)");
         return true;
     }
-    const bool deviceMemory = memoryTypeOf(pixels, false, name) == gpu::MemoryType::Device;
+    const bool deviceMemory = memoryTypeOf(device, pixels, false, name) == gpu::MemoryType::Device;
     log().logMessage(LogLevel::Debug, "Updating cudaArray texture for '%s' (copying from %s)",
                      name.c_str(), deviceMemory ? "device" : "host");
-    const gpu::Error error = copyIntoArray(device, entry.array, pixels, rowBytes, entry.width,
+    const gpu::Error error = copyIntoArray(device, entry.array.get(), pixels, rowBytes, entry.width,
                                            entry.height, deviceMemory);
-    if (!gpu::succeeded(device, error, "cudaMemcpy2DToArray failed (%s): %s",
+    if (!gpu::succeeded(device, error, "cudaMemcpy2DToArray failed (%s)",
                         directionName(deviceMemory))) {
         return false;
     }
@@ -213,46 +207,45 @@ bool GenericEffect::updateTextureData(const std::string& name, const float* pixe
     return true;
 }
 
-void GenericEffect::cleanupTextures() {
+void InputTextures::cleanup(gpu::Device& device) {
     std::lock_guard<std::mutex> lock(_textureMutex);
     log().logMessage(LogLevel::Debug, "cleanupTextures: %d cached",
                      static_cast<int>(_textureCache.size()));
     for (auto& [name, entry] : _textureCache) {
-        const bool hadArray = !entry.isZeroCopy && entry.array != nullptr;
-        releaseTextureLocked(entry);
+        const bool hadArray = !entry.isZeroCopy();
+        entry.release(device);
         if (hadArray) {
             log().logMessage(LogLevel::Debug, "Freed cudaArray for '%s'", name.c_str());
-        } else if (entry.isZeroCopy) {
+        } else {
             log().logMessage(LogLevel::Debug,
                              "No cudaArray to free for '%s' (zero-copy linear texture)",
                              name.c_str());
         }
     }
     _textureCache.clear();
-    if (_defaultTexturesCreated && _defaultBlack.platform == kPlatform) {
-        for (TextureCache* entry : {&_defaultBlack, &_defaultWhite, &_defaultTransparent}) {
-            releaseTextureLocked(*entry);
-            *entry = TextureCache();
+    if (_defaultTexturesCreated) {
+        for (Entry* entry : {&_defaultBlack, &_defaultWhite, &_defaultTransparent}) {
+            entry->release(device);
+            *entry = Entry();
         }
         _defaultTexturesCreated = false;
     }
 }
 
-std::optional<GenericEffect::TextureCache> GenericEffect::textureCacheEntry(
-    const std::string& name) {
+std::optional<TextureCache> InputTextures::entry(const std::string& name) {
     std::lock_guard<std::mutex> lock(_textureMutex);
     const auto cached = _textureCache.find(name);
     if (cached == _textureCache.end()) {
         return std::nullopt;
     }
-    return cached->second;
+    return cached->second.describe();
 }
 
-bool GenericEffect::createDefaultTextures(int width, int height) {
+bool InputTextures::createDefaults(gpu::Device& device, int width, int height) {
     struct DefaultTexture {
         const char* name;
         gpu::Float4 texel;
-        TextureCache& entry;
+        Entry& entry;
     };
     std::lock_guard<std::mutex> lock(_textureMutex);
     if (_defaultTexturesCreated) {
@@ -263,43 +256,50 @@ bool GenericEffect::createDefaultTextures(int width, int height) {
         {"black", {0.0f, 0.0f, 0.0f, 1.0f}, _defaultBlack},
         {"white", {1.0f, 1.0f, 1.0f, 1.0f}, _defaultWhite},
         {"transparent", {0.0f, 0.0f, 0.0f, 0.0f}, _defaultTransparent}};
-    // A failure releases the defaults made before it, so the next render
-    // starts afresh without leaking them.
-    const auto fail = [&] {
-        for (const DefaultTexture& made : defaults) {
-            releaseTextureLocked(made.entry);
-            made.entry = TextureCache();
+    // Made in full or not at all, so the next render starts afresh.
+    Entry made[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char* name = defaults[i].name;
+        const auto check = [&](gpu::UploadStep step, gpu::Error error) {
+            switch (step) {
+                case gpu::UploadStep::Allocate:
+                    return gpu::succeeded(device, error, "Failed to allocate %s texture array",
+                                          name);
+                case gpu::UploadStep::Copy:
+                    return gpu::succeeded(device, error, "Failed to copy %s texture data", name);
+                case gpu::UploadStep::Wrap:
+                    break;
+            }
+            return gpu::succeeded(device, error, "Failed to create %s texture object", name);
+        };
+        gpu::ArrayTexture upload;
+        if (!gpu::uploadTexture(
+                device,
+                gpu::PixelRows{&defaults[i].texel.x, static_cast<std::ptrdiff_t>(kTexelBytes), 1, 1,
+                               gpu::CopyKind::HostToDevice},
+                gpu::TextureDesc(), check, upload)) {
+            return false;
         }
-        return false;
-    };
-    gpu::Device& device = *_device;
-    for (const DefaultTexture& made : defaults) {
-        gpu::Array array = nullptr;
-        gpu::Error error = device.mallocArray(&array, 1, 1, false);
-        if (!gpu::succeeded(device, error, "Failed to allocate %s texture array: %s", made.name)) {
-            return fail();
-        }
-        error =
-            copyIntoArray(device, array, &made.texel.x, static_cast<int>(kTexelBytes), 1, 1, false);
-        if (!gpu::succeeded(device, error, "Failed to copy %s texture data: %s", made.name)) {
-            device.freeArray(array);
-            return fail();
-        }
-        gpu::TextureObject texture = 0;
-        error = device.createTextureObject(&texture, gpu::ResourceDesc::ofArray(array),
-                                           gpu::TextureDesc());
-        if (!gpu::succeeded(device, error, "Failed to create %s texture object: %s", made.name)) {
-            device.freeArray(array);
-            return fail();
-        }
-        made.entry = TextureCache{array, texture, nullptr, 1, 1, kPlatform, false, 16};
+        made[i].array = std::move(upload.array);
+        made[i].texture = std::move(upload.texture);
+        made[i].width = 1;
+        made[i].height = 1;
+        made[i].rowBytes = static_cast<int>(kTexelBytes);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        defaults[i].entry = std::move(made[i]);
     }
     _defaultTexturesCreated = true;
     log().logMessage(LogLevel::Debug, "Created default textures (black, white, transparent)");
     return true;
 }
 
-gpu::TextureObject GenericEffect::getDefaultTexture(int mode) {
+bool InputTextures::defaultsCreated() {
+    std::lock_guard<std::mutex> lock(_textureMutex);
+    return _defaultTexturesCreated;
+}
+
+gpu::TextureObject InputTextures::defaultTexture(int mode) {
     std::lock_guard<std::mutex> lock(_textureMutex);
     if (!_defaultTexturesCreated) {
         log().logMessage(LogLevel::Error, "Default textures not created yet");
@@ -307,11 +307,11 @@ gpu::TextureObject GenericEffect::getDefaultTexture(int mode) {
     }
     switch (mode) {
         case 1:
-            return _defaultBlack.texture;
+            return _defaultBlack.texture.get();
         case 2:
-            return _defaultWhite.texture;
+            return _defaultWhite.texture.get();
         case 3:
-            return _defaultTransparent.texture;
+            return _defaultTransparent.texture.get();
         default:
             return 0;
     }

@@ -2,10 +2,12 @@
 // plug-in, decoded and uploaded once per instance, and handed to every
 // kernel pass in the resource record.
 
+#include "effect/BundledTextures.h"
+
 #include <cstddef>
+#include <utility>
 
 #include "effect/EmbeddedResources.h"
-#include "effect/GenericEffect.h"
 #include "gpu/GpuErrors.h"
 #include "util/ExrDecoder.h"
 #include "util/Logger.h"
@@ -46,23 +48,21 @@ gpu::AddressMode addressModeOf(int wrapMode) {
 
 }  // namespace
 
-bool GenericEffect::loadBundledResources(void*, void*) {
+void BundledTextures::load(gpu::Device& device,
+                           const std::vector<XMLEffectDefinition::ResourceDef>& resources) {
     if (_bundledResourcesLoaded) {
-        return true;
+        return;
     }
-    const std::vector<XMLEffectDefinition::ResourceDef>& resources =
-        _definition.getBundledResources();
     if (resources.empty()) {
         log().logMessage(LogLevel::Debug, "No bundled resources to load");
         _bundledResourcesLoaded = true;
-        return true;
+        return;
     }
     log().logMessage(LogLevel::Info, "Loading %zu bundled resources...", resources.size());
     // What an earlier load left after the device failed it is loaded again in
     // full, so the resources keep their definition order.
-    freeBundledResources();
+    release();
     bool deviceFailed = false;
-    gpu::Device& device = *_device;
     for (const XMLEffectDefinition::ResourceDef& resource : resources) {
         const std::string key = resourceKey(resource.file);
         log().logMessage(LogLevel::Error, "[loadBundledResources] looking up '%s' as '%s'",
@@ -98,40 +98,39 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         entry.samplerMode = samplerModeOf(resource.sampler);
         entry.wrapMode = wrapModeOf(resource.wrap);
 
-        gpu::Error status = device.mallocArray(&entry.array, image.width, image.height, false);
-        if (!gpu::succeeded(device, status, "Failed to allocate CUDA array for '%s': %s",
-                            resource.name.c_str())) {
-            deviceFailed = true;
-            continue;
-        }
-        const std::size_t rowBytes = static_cast<std::size_t>(image.width) * sizeof(gpu::Float4);
-        status = device.memcpy2DToArrayAsync(
-            entry.array, 0, 0, image.rgba.get(), static_cast<std::ptrdiff_t>(rowBytes), rowBytes,
-            static_cast<std::size_t>(image.height), gpu::CopyKind::HostToDevice, nullptr);
-        if (status == gpu::kSuccess) {
-            status = device.streamSynchronize(nullptr);
-        }
-        if (!gpu::succeeded(device, status, "Failed to copy data to CUDA array for '%s': %s",
-                            resource.name.c_str())) {
-            device.freeArray(entry.array);
-            deviceFailed = true;
-            continue;
-        }
         gpu::TextureDesc sampling;
         sampling.addressModeX = addressModeOf(entry.wrapMode);
         sampling.addressModeY = sampling.addressModeX;
         sampling.filterMode =
             entry.samplerMode == 1 ? gpu::FilterMode::Point : gpu::FilterMode::Linear;
-        status = device.createTextureObject(&entry.texture, gpu::ResourceDesc::ofArray(entry.array),
-                                            sampling);
-        if (!gpu::succeeded(device, status, "Failed to create CUDA texture object for '%s': %s",
-                            resource.name.c_str())) {
-            device.freeArray(entry.array);
+        const char* name = resource.name.c_str();
+        const auto check = [&](gpu::UploadStep step, gpu::Error status) {
+            switch (step) {
+                case gpu::UploadStep::Allocate:
+                    return gpu::succeeded(device, status, "Failed to allocate CUDA array for '%s'",
+                                          name);
+                case gpu::UploadStep::Copy:
+                    return gpu::succeeded(device, status,
+                                          "Failed to copy data to CUDA array for '%s'", name);
+                case gpu::UploadStep::Wrap:
+                    break;
+            }
+            return gpu::succeeded(device, status, "Failed to create CUDA texture object for '%s'",
+                                  name);
+        };
+        const gpu::PixelRows pixels{
+            image.rgba.get(),
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(image.width) *
+                                        sizeof(gpu::Float4)),
+            image.width, image.height, gpu::CopyKind::HostToDevice};
+        gpu::ArrayTexture upload;
+        if (!gpu::uploadTexture(device, pixels, sampling, check, upload)) {
             deviceFailed = true;
             continue;
         }
-        log().logMessage(LogLevel::Info, "Created CUDA texture for resource '%s'",
-                         resource.name.c_str());
+        entry.array = std::move(upload.array);
+        entry.texture = std::move(upload.texture);
+        log().logMessage(LogLevel::Info, "Created CUDA texture for resource '%s'", name);
         _bundledResources.push_back(std::move(entry));
     }
     // A resource the device could not take (out of memory, say) may load at
@@ -143,34 +142,30 @@ bool GenericEffect::loadBundledResources(void*, void*) {
         log().logMessage(LogLevel::Info,
                          "Bundled resources will be loaded again at the next render");
     }
-    return true;
 }
 
-void GenericEffect::freeBundledResources() {
+void BundledTextures::release() {
     if (_bundledResources.empty()) {
         return;
     }
     log().logMessage(LogLevel::Debug, "Freeing %zu bundled resources", _bundledResources.size());
-    for (const BundledResourceCache& resource : _bundledResources) {
-        if (resource.texture != 0) {
-            _device->destroyTextureObject(resource.texture);
-        }
-        if (resource.array != nullptr) {
-            _device->freeArray(resource.array);
-        }
-    }
     _bundledResources.clear();
     _bundledResourcesLoaded = false;
 }
 
-void GenericEffect::populateBundledResources(BundledResources& record) const {
+void BundledTextures::unload() {
+    release();
+    _bundledResourcesLoaded = false;
+}
+
+void BundledTextures::populate(BundledResources& record) const {
     record.count = 0;
     for (const BundledResourceCache& resource : _bundledResources) {
         if (record.count >= MAX_BUNDLED_RESOURCES) {
             break;
         }
         BundledResourceEntry& entry = record.resources[record.count];
-        entry.texture = resource.texture;
+        entry.texture = resource.texture.get();
         entry.name = resource.name.c_str();
         entry.width = resource.width;
         entry.height = resource.height;
