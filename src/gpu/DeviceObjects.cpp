@@ -1,5 +1,7 @@
 #include "gpu/DeviceObjects.h"
 
+#include <utility>
+
 namespace gpu {
 
 Error makeBuffer(Device& device, std::size_t bytes, UniqueBuffer& made) {
@@ -50,7 +52,8 @@ bool uploadTexture(Device& device, const PixelRows& pixels, const TextureDesc& s
                                              sampling, upload.texture))) {
         return false;
     }
-    made = std::move(upload);
+    // What `made` held goes as a whole, its texture before its array.
+    static_cast<void>(std::exchange(made, std::move(upload)));
     return true;
 }
 

@@ -119,8 +119,8 @@ bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& par
 }
 
 void cleanup(PingPongBuffers& buffers) {
-    // Moved out first, so the objects go in the reverse order of their making.
-    { const PingPongBuffers released = std::move(buffers); }
+    // Moved out whole, so the objects go in the reverse order of their making.
+    static_cast<void>(std::exchange(buffers, PingPongBuffers()));
     log().logMessage(LogLevel::Debug, "RenderBufferManager CUDA: Cleaned up");
 }
 
