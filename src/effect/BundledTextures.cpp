@@ -5,6 +5,7 @@
 #include "effect/BundledTextures.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "effect/EmbeddedResources.h"
@@ -48,6 +49,83 @@ gpu::AddressMode addressModeOf(int wrapMode) {
 
 }  // namespace
 
+namespace {
+
+// A resource's picture, decoded from the embedded file, with the channel
+// count its metadata gives.
+struct DecodedResource {
+    ExrImage image;
+    int channels = 0;
+};
+
+// Nothing (with the reason logged) when the file is not embedded or does not
+// decode.
+std::optional<DecodedResource> decodeResource(const XMLEffectDefinition::ResourceDef& resource) {
+    const std::string key = resourceKey(resource.file);
+    log().logMessage(LogLevel::Error, "[loadBundledResources] looking up '%s' as '%s'",
+                     resource.name.c_str(), key.c_str());
+    const EmbeddedResource* embedded = findEmbeddedResource(key);
+    if (embedded == nullptr) {
+        log().logMessage(LogLevel::Error,
+                         "Bundled resource '%s' (file: %s, lookup: %s) not found in embedded data",
+                         resource.name.c_str(), resource.file.c_str(), key.c_str());
+        return std::nullopt;
+    }
+    log().logMessage(LogLevel::Info, "Loading resource '%s': %dx%d, %d channels, %zu bytes",
+                     resource.name.c_str(), embedded->width, embedded->height, embedded->channels,
+                     embedded->size);
+    DecodedResource decoded;
+    decoded.channels = embedded->channels;
+    std::string error;
+    if (!decodeExr(embedded->bytes, embedded->size, decoded.image, error)) {
+        log().logMessage(LogLevel::Error, "Failed to decode EXR '%s': %s", resource.name.c_str(),
+                         error.c_str());
+        return std::nullopt;
+    }
+    log().logMessage(LogLevel::Debug, "Decoded EXR '%s': %dx%d (expected %dx%d from metadata)",
+                     resource.name.c_str(), decoded.image.width, decoded.image.height,
+                     embedded->width, embedded->height);
+    return decoded;
+}
+
+// Uploads the picture into `entry`'s array and texture, sampled as the
+// entry says; false (logged) when the device fails a step.
+bool uploadResource(gpu::Device& device, const ExrImage& image, BundledResourceCache& entry) {
+    gpu::TextureDesc sampling;
+    sampling.addressModeX = addressModeOf(entry.wrapMode);
+    sampling.addressModeY = sampling.addressModeX;
+    sampling.filterMode = entry.samplerMode == 1 ? gpu::FilterMode::Point : gpu::FilterMode::Linear;
+    const char* name = entry.name.c_str();
+    const auto check = [&](gpu::UploadStep step, gpu::Error status) {
+        switch (step) {
+            case gpu::UploadStep::Allocate:
+                return gpu::succeeded(device, status, "Failed to allocate CUDA array for '%s'",
+                                      name);
+            case gpu::UploadStep::Copy:
+                return gpu::succeeded(device, status, "Failed to copy data to CUDA array for '%s'",
+                                      name);
+            case gpu::UploadStep::Wrap:
+                break;
+        }
+        return gpu::succeeded(device, status, "Failed to create CUDA texture object for '%s'",
+                              name);
+    };
+    const gpu::PixelRows pixels{
+        image.rgba.get(),
+        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(image.width) * sizeof(gpu::Float4)),
+        image.width, image.height, gpu::CopyKind::HostToDevice};
+    gpu::ArrayTexture upload;
+    if (!gpu::uploadTexture(device, pixels, sampling, check, upload)) {
+        return false;
+    }
+    entry.array = std::move(upload.array);
+    entry.texture = std::move(upload.texture);
+    log().logMessage(LogLevel::Info, "Created CUDA texture for resource '%s'", name);
+    return true;
+}
+
+}  // namespace
+
 void BundledTextures::load(gpu::Device& device,
                            const std::vector<XMLEffectDefinition::ResourceDef>& resources) {
     if (_bundledResourcesLoaded) {
@@ -64,73 +142,21 @@ void BundledTextures::load(gpu::Device& device,
     release();
     bool deviceFailed = false;
     for (const XMLEffectDefinition::ResourceDef& resource : resources) {
-        const std::string key = resourceKey(resource.file);
-        log().logMessage(LogLevel::Error, "[loadBundledResources] looking up '%s' as '%s'",
-                         resource.name.c_str(), key.c_str());
-        const EmbeddedResource* embedded = findEmbeddedResource(key);
-        if (embedded == nullptr) {
-            log().logMessage(LogLevel::Error,
-                             "Bundled resource '%s' (file: %s, lookup: %s) not found in embedded "
-                             "data",
-                             resource.name.c_str(), resource.file.c_str(), key.c_str());
+        const std::optional<DecodedResource> decoded = decodeResource(resource);
+        if (!decoded) {
             continue;
         }
-        log().logMessage(LogLevel::Info, "Loading resource '%s': %dx%d, %d channels, %zu bytes",
-                         resource.name.c_str(), embedded->width, embedded->height,
-                         embedded->channels, embedded->size);
-
-        ExrImage image;
-        std::string error;
-        if (!decodeExr(embedded->bytes, embedded->size, image, error)) {
-            log().logMessage(LogLevel::Error, "Failed to decode EXR '%s': %s",
-                             resource.name.c_str(), error.c_str());
-            continue;
-        }
-        log().logMessage(LogLevel::Debug, "Decoded EXR '%s': %dx%d (expected %dx%d from metadata)",
-                         resource.name.c_str(), image.width, image.height, embedded->width,
-                         embedded->height);
-
         BundledResourceCache entry;
-        entry.width = image.width;
-        entry.height = image.height;
-        entry.channels = embedded->channels;
+        entry.width = decoded->image.width;
+        entry.height = decoded->image.height;
+        entry.channels = decoded->channels;
         entry.name = resource.name;
         entry.samplerMode = samplerModeOf(resource.sampler);
         entry.wrapMode = wrapModeOf(resource.wrap);
-
-        gpu::TextureDesc sampling;
-        sampling.addressModeX = addressModeOf(entry.wrapMode);
-        sampling.addressModeY = sampling.addressModeX;
-        sampling.filterMode =
-            entry.samplerMode == 1 ? gpu::FilterMode::Point : gpu::FilterMode::Linear;
-        const char* name = resource.name.c_str();
-        const auto check = [&](gpu::UploadStep step, gpu::Error status) {
-            switch (step) {
-                case gpu::UploadStep::Allocate:
-                    return gpu::succeeded(device, status, "Failed to allocate CUDA array for '%s'",
-                                          name);
-                case gpu::UploadStep::Copy:
-                    return gpu::succeeded(device, status,
-                                          "Failed to copy data to CUDA array for '%s'", name);
-                case gpu::UploadStep::Wrap:
-                    break;
-            }
-            return gpu::succeeded(device, status, "Failed to create CUDA texture object for '%s'",
-                                  name);
-        };
-        const gpu::PixelRows pixels{
-            image.rgba.get(),
-            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(image.width) *
-                                        sizeof(gpu::Float4)),
-            image.width, image.height, gpu::CopyKind::HostToDevice};
-        gpu::ArrayTexture upload;
-        if (!gpu::uploadTexture(device, pixels, sampling, check, upload)) {
+        if (!uploadResource(device, decoded->image, entry)) {
             deviceFailed = true;
             continue;
         }
-        entry.array = std::move(upload.array);
-        entry.texture = std::move(upload.texture);
-        log().logMessage(LogLevel::Info, "Created CUDA texture for resource '%s'", name);
         _bundledResources.push_back(std::move(entry));
     }
     // A resource the device could not take (out of memory, say) may load at
