@@ -34,11 +34,12 @@
 //
 // It renders the definition's pipelines of kernel passes through the GPU
 // layer: on the CUDA back-end when the host enables CUDA rendering, on the
-// CPU back-end when it enables no GPU path. Its GPU caches (input textures,
-// copies of inputs that do not cover the output, default textures, bundled
-// resources, feedback buffers and the pool of render buffer managers) live
-// on the back-end of the last render and are released by the destructor,
-// or when the back-end changes.
+// CPU back-end when it enables no GPU path. Its GPU caches are parts with
+// one job each (input and default textures, copies of inputs that do not
+// cover the output, bundled resources, feedback buffers and the pool of
+// render buffer managers), which own their objects; they live on the
+// back-end of the last render and are released by the destructor, or when
+// the back-end changes.
 //
 // Images line up by pixel coordinates, whatever bounds the host gives
 // them; only the part of the render window inside the output is rendered.
@@ -48,9 +49,8 @@
 // overlap. `_paramMutex` guards the handle maps and the preset name lists. It
 // is never held while a value is set in the host: a host may report the
 // change back at once, on the same thread, through changedParam, whose
-// handlers take the mutex themselves. `_textureMutex` guards the texture
-// cache and default textures, `_poolMutex` the pool; no two are held
-// together.
+// handlers take the mutex themselves. The input textures and the pool each
+// have a mutex of their own; no two are held together.
 class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
   public:
     using TextureCache = ::TextureCache;
