@@ -71,6 +71,30 @@ void InputTextures::Entry::release(gpu::Device& device) {
     gpu::succeeded(device, array.reset(), "cudaFreeArray failed");
 }
 
+bool InputTextures::makeInPlace(gpu::Device& device, const std::string& name, bool deviceMemory,
+                                Entry& entry) {
+    const int rowBytes = entry.rowBytes;
+    log().logMessage(LogLevel::Debug,
+                     "Creating ZERO-COPY pitch2D texture for '%s' (%s memory, pitch=%d)",
+                     name.c_str(), deviceMemory ? "device" : "host", rowBytes);
+    const gpu::Error error = gpu::makeTexture(
+        device,
+        gpu::ResourceDesc::ofPitch2D(entry.sourcePointer, rowBytes, entry.width, entry.height),
+        gpu::TextureDesc(), entry.texture);
+    if (error == gpu::kSuccess) {
+        log().logMessage(LogLevel::Info,
+                         "✅ Created zero-copy pitch2D texture for '%s' (%dx%d, pitch=%d, no GPU "
+                         "copy!)",
+                         name.c_str(), entry.width, entry.height, rowBytes);
+        return true;
+    }
+    log().logMessage(LogLevel::Debug,
+                     "Zero-copy pitch2D failed (%s), falling back to cudaArray copy",
+                     device.getErrorString(error));
+    static_cast<void>(device.getLastError());
+    return false;
+}
+
 std::optional<InputTextures::Entry> InputTextures::makeLocked(gpu::Device& device,
                                                               const std::string& name, int width,
                                                               int height, const float* pixels,
@@ -83,26 +107,9 @@ std::optional<InputTextures::Entry> InputTextures::makeLocked(gpu::Device& devic
     entry.height = height;
     entry.rowBytes = rowBytes;
     // Device memory on CUDA, any memory on the CPU back-end: no copy needed.
-    if (device.texturesReadInPlace(memory)) {
-        log().logMessage(LogLevel::Debug,
-                         "Creating ZERO-COPY pitch2D texture for '%s' (%s memory, pitch=%d)",
-                         name.c_str(), deviceMemory ? "device" : "host", rowBytes);
-        const gpu::Error error =
-            gpu::makeTexture(device, gpu::ResourceDesc::ofPitch2D(pixels, rowBytes, width, height),
-                             gpu::TextureDesc(), entry.texture);
-        if (error == gpu::kSuccess) {
-            log().logMessage(LogLevel::Info,
-                             "✅ Created zero-copy pitch2D texture for '%s' (%dx%d, pitch=%d, no "
-                             "GPU copy!)",
-                             name.c_str(), width, height, rowBytes);
-            return entry;
-        }
-        log().logMessage(LogLevel::Debug,
-                         "Zero-copy pitch2D failed (%s), falling back to cudaArray copy",
-                         device.getErrorString(error));
-        static_cast<void>(device.getLastError());
+    if (device.texturesReadInPlace(memory) && makeInPlace(device, name, deviceMemory, entry)) {
+        return entry;
     }
-
     log().logMessage(LogLevel::Debug, "Creating cudaArray texture for '%s' (%s memory)",
                      name.c_str(), deviceMemory ? "device" : "host");
     const auto check = [&](gpu::UploadStep step, gpu::Error error) {

@@ -60,6 +60,10 @@ class InputTextures {
 
     // A texture over `pixels`: pitch-2D in place where the back-end reads
     // the memory there, else an array copy. The caller holds `_mutex`.
+    // A pitch-2D texture over the pixels `entry` names, where they lie;
+    // false (the reason logged at debug level) when the back-end refuses it.
+    static bool makeInPlace(gpu::Device& device, const std::string& name, bool deviceMemory,
+                            Entry& entry);
     static std::optional<Entry> makeLocked(gpu::Device& device, const std::string& name, int width,
                                            int height, const float* pixels, int rowBytes);
 
