@@ -10,7 +10,7 @@
 
 #include "HostError.h"
 #include "PictureSize.h"
-#include "presets/AtomicFileWrite.h"
+#include "util/AtomicFileWrite.h"
 #include "util/ExrDecoder.h"
 
 namespace ofxhost {

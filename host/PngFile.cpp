@@ -11,7 +11,7 @@
 #include "PictureSize.h"
 #include "PixelFormat.h"
 #include "ofx/api/ofx_image_effect.h"
-#include "presets/AtomicFileWrite.h"
+#include "util/AtomicFileWrite.h"
 
 namespace ofxhost {
 

@@ -12,8 +12,12 @@
 #include "definition/ParameterTypes.h"
 #include "definition/ParameterValue.h"
 #include "definition/XMLEffectDefinition.h"
+#include "effect/BundledTextures.h"
 #include "effect/DocumentationOpener.h"
+#include "effect/FeedbackBuffers.h"
+#include "effect/InputTextures.h"
 #include "effect/PlacedInputs.h"
+#include "effect/RenderBufferPool.h"
 #include "gpu/DefaultTextureProvider.h"
 #include "gpu/Device.h"
 #include "gpu/KernelParameters.h"
@@ -30,11 +34,12 @@
 //
 // It renders the definition's pipelines of kernel passes through the GPU
 // layer: on the CUDA back-end when the host enables CUDA rendering, on the
-// CPU back-end when it enables no GPU path. Its GPU caches (input textures,
-// copies of inputs that do not cover the output, default textures, bundled
-// resources, feedback buffers and the pool of render buffer managers) live
-// on the back-end of the last render and are released by the destructor,
-// or when the back-end changes.
+// CPU back-end when it enables no GPU path. Its GPU caches are parts with
+// one job each (input and default textures, copies of inputs that do not
+// cover the output, bundled resources, feedback buffers and the pool of
+// render buffer managers), which own their objects; they live on the
+// back-end of the last render and are released by the destructor, or when
+// the back-end changes.
 //
 // Images line up by pixel coordinates, whatever bounds the host gives
 // them; only the part of the render window inside the output is rendered.
@@ -44,40 +49,12 @@
 // overlap. `_paramMutex` guards the handle maps and the preset name lists. It
 // is never held while a value is set in the host: a host may report the
 // change back at once, on the same thread, through changedParam, whose
-// handlers take the mutex themselves. `_textureMutex` guards the texture
-// cache and default textures, `_poolMutex` the pool; no two are held
-// together.
+// handlers take the mutex themselves. The input textures and the pool each
+// have a mutex of their own; no two are held together.
 class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
   public:
-    // One input's texture object and what it was made from.
-    struct TextureCache {
-        gpu::Array array = nullptr;  // null for a zero-copy texture
-        gpu::TextureObject texture = 0;
-        const void* sourcePointer = nullptr;
-        int width = 0;
-        int height = 0;
-        std::string platform;
-        bool isZeroCopy = false;
-        int rowBytes = 0;  // of the memory it was made from
-    };
-
-    // One loaded texture resource of the definition.
-    struct BundledResourceCache {
-        gpu::TextureObject texture = 0;
-        gpu::Array array = nullptr;
-        int width = 0;
-        int height = 0;
-        int channels = 0;
-        std::string name;
-        int samplerMode = 0;  // 0 linear, 1 nearest
-        int wrapMode = 0;     // 0 clamp, 1 repeat, 2 mirror
-    };
-
-    // A render buffer manager of the pool and when it was last handed out.
-    struct PoolEntry {
-        std::unique_ptr<RenderBufferManager> manager;
-        std::int32_t lastUsedFrame = 0;
-    };
+    using TextureCache = ::TextureCache;
+    using BundledResourceCache = ::BundledResourceCache;
 
     // Parses the embedded definition and fetches the clips its inputs name.
     // Throws std::runtime_error "Failed to parse embedded XML" when the
@@ -108,9 +85,8 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     bool evaluateIdentityCondition(const XMLEffectDefinition::IdentityConditionDef& condition,
                                    double time);
 
-    // Textures of the input images, on the back-end of the current render.
-    // Each takes `_textureMutex` itself. False (or 0) with a logged reason on
-    // failure; what a failing call made is released.
+    // Textures of the input images, on the back-end of the current render
+    // (see InputTextures).
     bool createTexture(const std::string& name, int width, int height, const float* pixels,
                        int rowBytes);
     bool updateTextureData(const std::string& name, const float* pixels, int rowBytes);
@@ -129,7 +105,9 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     bool loadBundledResources(void* deviceHandle, void* stream);
     void freeBundledResources();
     void populateBundledResources(BundledResources& record) const;
-    const std::vector<BundledResourceCache>& bundledResources() const { return _bundledResources; }
+    const std::vector<BundledResourceCache>& bundledResources() const {
+        return _bundledTextures.resources();
+    }
 
     // The render buffer pool: one manager per output buffer address, at most
     // calculateMaxPoolSize of them, the least recently used evicted first.
@@ -170,42 +148,56 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     void setDocumentationOpener(DocumentationOpener opener);
 
   private:
-    // The working maps of one render.
     struct RenderFrame;
+    struct RunPosition;
+    // Where a run of a pipeline writes.
+    struct RunOutput {
+        float* pixels;
+        int rowBytes;
+    };
 
-    // The whole render; throws on failure.
+    // The whole render, in the order of its steps; throws on failure.
     void setupAndProcess(const OFX::RenderArguments& args);
+    // Chooses the back-end and fetches the output; false when the frame has
+    // nothing to render.
+    bool openFrame(RenderFrame& frame);
+    // Default textures, bundled resources, the buffer manager and the
+    // feedback buffers, ready for the frame.
+    void prepareCaches(const RenderFrame& frame);
+    // Fetches the inputs' images and keeps their textures in step.
+    void prepareInputs(RenderFrame& frame);
+    // The input's texture over its placed pixels, made, remade or refreshed
+    // as the cache entry requires; throws when there is none.
+    gpu::TextureObject inputTexture(const std::string& name, const PlacedPixels& placed, int width,
+                                    int height);
+    void runEffectExecutions(const RenderFrame& frame);
+    // What an effect execution leaves for the next to read.
+    void feedBackEffectExecution(const RenderFrame& frame);
+    void runPipelines(const RenderFrame& frame, RunPosition position);
+    void runPipeline(const RenderFrame& frame, const XMLEffectDefinition::PipelineDef& pipeline,
+                     RunPosition position);
+    // The output image for the frame's last run, else the pipeline's buffer.
+    RunOutput runOutput(const RenderFrame& frame, const RunPosition& position) const;
     void runSinglePipeline(const std::vector<XMLEffectDefinition::KernelDef>& kernels,
-                           const RenderFrame& frame, float* output, int rowBytes, int width,
-                           int height, const OFX::RenderArguments& args, int pipelineIndex,
-                           int pipelineCount, int effectExecution, int effectExecutions,
-                           int pipelineExecution, int pipelineExecutions);
+                           const RenderFrame& frame, const RunOutput& output,
+                           const RunPosition& position);
+    // The global blend of the output with the source, within the render
+    // window.
+    void finalProcessing(const RenderFrame& frame);
+    // The definition's pipelines, a definition without any counting as one.
+    int pipelineCount() const;
+    // The count an executions text names at `time`: a number, or
+    // "param:<name>"; at least 1.
+    int executionCount(const std::string& text, double time, bool effectLevel);
+
     // Copies pipeline buffer `index` into the effect-output buffer.
     void copyPipelineToEffectOutput(int index, void* ignored, const gpu::Stream& stream);
-    // Copies the output image into the effect-output buffer (the
-    // single-pipeline form's feedback).
-    void copyOutputToEffectOutput(const float* output, int rowBytes, const gpu::Stream& stream);
     // (Re)makes the feedback buffers and their textures for the frame size
     // and pipeline count; throws when a buffer cannot be made.
     void prepareFeedbackBuffers(int width, int height, int pipelineCount);
     void releaseFeedbackBuffers();
-    // Fetches the inputs' images and keeps their textures in step.
-    void prepareInputs(const OFX::RenderArguments& args, RenderFrame& frame);
-    // The count an executions text names at `time`: a number, or
-    // "param:<name>"; at least 1.
-    int executionCount(const std::string& text, double time, bool effectLevel);
-    void finalProcessing(const OFX::RenderArguments& args, const RenderFrame& frame, float* output,
-                         int rowBytes, int width, int height);
     // Releases every GPU cache of the current back-end.
     void releaseGpuCaches();
-    // Makes `entry` a texture over `pixels` (pitch-2D in place for device
-    // memory, else an array copy). The caller holds `_textureMutex`.
-    bool makeTextureLocked(const std::string& name, int width, int height, const float* pixels,
-                           int rowBytes, TextureCache& entry);
-    void releaseTextureLocked(TextureCache& entry);
-    // Where `pointer` lies, as the current back-end sees it (unregistered
-    // host memory when the back-end cannot tell).
-    gpu::MemoryType memoryTypeOf(const void* pointer, bool logDetection, const std::string& name);
 
     // What render and identity decisions do first: fetch the handles while
     // none are held, and fill both preset lists once per instance.
@@ -256,28 +248,15 @@ class GenericEffect : public OFX::ImageEffect, public DefaultTextureProvider {
     std::recursive_mutex _presetListMutex;
     DocumentationOpener _documentationOpener;
 
-    // GPU state (see the class comment).
+    // GPU state (see the class comment), in parts, each on the back-end of
+    // `_device`.
     gpu::Device* _device;
-    std::map<std::string, TextureCache> _textureCache;
-    std::mutex _textureMutex;
-    TextureCache _defaultBlack;
-    TextureCache _defaultWhite;
-    TextureCache _defaultTransparent;
-    bool _defaultTexturesCreated = false;
-    std::vector<BundledResourceCache> _bundledResources;
-    bool _bundledResourcesLoaded = false;
+    InputTextures _inputTextures;
+    BundledTextures _bundledTextures;
     PlacedInputs _placedInputs;
-    std::map<const void*, PoolEntry> _bufferPool;
-    std::mutex _poolMutex;
+    FeedbackBuffers _feedback;
+    RenderBufferPool _bufferPool;
     RenderBufferManager* _currentBufferMgr = nullptr;
-    std::int32_t _frameCounter = 0;
-    float* _effectOutputBuffer = nullptr;
-    std::vector<float*> _pipelineOutputBuffers;
-    int _cachedPipelineCount = 0;
-    gpu::TextureObject _effectOutputTexture = 0;
-    std::vector<gpu::TextureObject> _pipelineOutputTextures;
-    int _cachedWidth = 0;
-    int _cachedHeight = 0;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "gpu/GpuErrors.h"
@@ -30,14 +31,7 @@ Byte* pixelAt(Byte* first, std::ptrdiff_t rowBytes, int dx, int dy) {
 
 }  // namespace
 
-PlacedInputs::~PlacedInputs() {
-    release();
-}
-
 void PlacedInputs::release() {
-    for (const auto& [name, copy] : _copies) {
-        copy.device->free(copy.buffer);
-    }
     _copies.clear();
 }
 
@@ -50,7 +44,6 @@ const PlacedInputs::Copy* PlacedInputs::copyFor(gpu::Device& device, const std::
             sameRect(copy.frame, frame)) {
             return &copy;
         }
-        copy.device->free(copy.buffer);
         _copies.erase(found);
     }
     Logger::getInstance()->logMessage(
@@ -61,9 +54,10 @@ const PlacedInputs::Copy* PlacedInputs::copyFor(gpu::Device& device, const std::
         frame.y2);
     const std::size_t rowBytes = static_cast<std::size_t>(frame.x2 - frame.x1) * kTexelBytes;
     const int height = frame.y2 - frame.y1;
-    void* made = nullptr;
-    if (!gpu::succeeded(device, device.malloc(&made, rowBytes * static_cast<std::size_t>(height)),
-                        "Failed to allocate the copy of input '%s': %s", name.c_str())) {
+    gpu::UniqueBuffer made;
+    if (!gpu::succeeded(device,
+                        gpu::makeBuffer(device, rowBytes * static_cast<std::size_t>(height), made),
+                        "Failed to allocate the copy of input '%s'", name.c_str())) {
         return nullptr;
     }
     // Where the input has no pixels the copy stays transparent black.
@@ -72,18 +66,16 @@ const PlacedInputs::Copy* PlacedInputs::copyFor(gpu::Device& device, const std::
     for (int row = 0; row < height && error == gpu::kSuccess; row += kClearRows) {
         const std::size_t rows = static_cast<std::size_t>(std::min(kClearRows, height - row));
         error = device.memcpyAsync(
-            static_cast<unsigned char*>(made) + static_cast<std::size_t>(row) * rowBytes,
+            static_cast<unsigned char*>(made.get()) + static_cast<std::size_t>(row) * rowBytes,
             zeros.data(), rows * rowBytes, gpu::CopyKind::HostToDevice, nullptr);
     }
     if (error == gpu::kSuccess) {
         error = device.streamSynchronize(nullptr);
     }
-    if (!gpu::succeeded(device, error, "Failed to clear the copy of input '%s': %s",
-                        name.c_str())) {
-        device.free(made);
+    if (!gpu::succeeded(device, error, "Failed to clear the copy of input '%s'", name.c_str())) {
         return nullptr;
     }
-    return &(_copies[name] = Copy{&device, static_cast<float*>(made), bounds, frame});
+    return &(_copies[name] = Copy{&device, std::move(made), bounds, frame});
 }
 
 std::optional<PlacedPixels> PlacedInputs::place(gpu::Device& device, const std::string& name,
@@ -106,7 +98,7 @@ std::optional<PlacedPixels> PlacedInputs::place(gpu::Device& device, const std::
         const unsigned char* source =
             pixelAt(reinterpret_cast<const unsigned char*>(pixels), rowBytes,
                     overlap.x1 - bounds.x1, overlap.y1 - bounds.y1);
-        unsigned char* destination = pixelAt(reinterpret_cast<unsigned char*>(copy->buffer), pitch,
+        unsigned char* destination = pixelAt(static_cast<unsigned char*>(copy->buffer.get()), pitch,
                                              overlap.x1 - frame.x1, overlap.y1 - frame.y1);
         gpu::Error error = device.memcpy2DAsync(
             destination, pitch, source, rowBytes,
@@ -116,10 +108,10 @@ std::optional<PlacedPixels> PlacedInputs::place(gpu::Device& device, const std::
         if (error == gpu::kSuccess) {
             error = device.streamSynchronize(nullptr);
         }
-        if (!gpu::succeeded(device, error, "Failed to copy input '%s' onto the output's pixels: %s",
+        if (!gpu::succeeded(device, error, "Failed to copy input '%s' onto the output's pixels",
                             name.c_str())) {
             return std::nullopt;
         }
     }
-    return PlacedPixels{copy->buffer, static_cast<int>(pitch)};
+    return PlacedPixels{copy->buffer.pixels(), static_cast<int>(pitch)};
 }

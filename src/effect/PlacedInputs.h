@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gpu/Device.h"
+#include "gpu/DeviceObjects.h"
 #include "ofx/api/ofx_core.h"
 
 // Where an input's pixels lie for the kernels, which address every input like
@@ -24,11 +25,6 @@ struct PlacedPixels {
 // the object.
 class PlacedInputs {
   public:
-    PlacedInputs() = default;
-    ~PlacedInputs();
-    PlacedInputs(const PlacedInputs&) = delete;
-    PlacedInputs& operator=(const PlacedInputs&) = delete;
-
     // The input `name` (its first pixel, row bytes and bounds; its pixels in
     // device memory or not) on the grid of the output's bounds `frame`.
     // Nothing, with the reason logged, when the device fails a copy.
@@ -40,7 +36,7 @@ class PlacedInputs {
   private:
     struct Copy {
         gpu::Device* device = nullptr;
-        float* buffer = nullptr;
+        gpu::UniqueBuffer buffer;
         OfxRectI bounds{0, 0, 0, 0};
         OfxRectI frame{0, 0, 0, 0};
     };

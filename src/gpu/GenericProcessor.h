@@ -8,6 +8,7 @@
 #include "definition/ParameterValue.h"
 #include "definition/XMLEffectDefinition.h"
 #include "gpu/Device.h"
+#include "gpu/FrameBackEnd.h"
 #include "gpu/KernelParameters.h"
 #include "gpu/RenderBufferManager.h"
 #include "ofx/support/ImageProcessor.h"
@@ -16,11 +17,10 @@
 // as often as its executions count says, as a chain of passes through the
 // ping-pong storage of a RenderBufferManager, then copies the last pass's
 // result to the output buffer. Configured through the setters, then
-// `process()` once; everything it is given is borrowed and must outlive
-// that call.
+// `run()` once; everything it is given is borrowed and must outlive that
+// call.
 //
-// The same pass chain runs on the CUDA back-end when the host enables CUDA
-// rendering and on the CPU back-end when it enables no GPU path. Failures
+// The same pass chain runs on whichever back-end the frame chose. Failures
 // are logged. A failing fetch of the "Blend" parameter and failures that
 // leave the output unwritten (render buffers that cannot be made, a final
 // copy that fails) are also thrown, failing the render.
@@ -32,6 +32,7 @@ class GenericProcessor : public OFX::ImageProcessor {
     void setOutputBuffer(float* buffer, int rowBytes);
     void setBufferManager(RenderBufferManager* manager);
     // The process's kernels; empty: the definition's kernels for "cuda".
+    // Without this call there are none.
     void setKernels(const std::vector<XMLEffectDefinition::KernelDef>& kernels);
     void setPipelineContext(int currentPipeline, int totalPipelines);
     void setExecutionContext(int currentPipelineExecution, int totalPipelineExecutions,
@@ -50,13 +51,34 @@ class GenericProcessor : public OFX::ImageProcessor {
     SourceConnections createSourceConnections();
     AnimatedParameters createAnimatedParameters();
 
-  protected:
-    void processImagesOpenCL() override;
-    void processImagesCUDA() override;
-    void processImagesCPU() override;
+    // Runs the passes as the frame's back-end says.
+    void run(const gpu::FrameBackEnd& backEnd);
 
   private:
+    // Where the passes' result goes: the output buffer given, else the
+    // destination image.
+    struct PassOutput {
+        float* pixels;
+        int rowBytes;
+        int width;
+        int height;
+    };
+
     void runPasses(const gpu::Stream& stream);
+    // The passes of all kernels together (logged).
+    int countPasses() const;
+    PassOutput passOutput(const gpu::Stream& stream) const;
+    static void logOutputLayout(gpu::Device& device, const PassOutput& output);
+    // The part of the output the passes' result is copied into.
+    FrameRegion writtenRegion(const PassOutput& output) const;
+    void runKernels(const gpu::Stream& stream, const PassOutput& output, int totalPasses,
+                    gpu::SurfaceObject directOutput);
+    void runPass(const gpu::Stream& stream, const XMLEffectDefinition::KernelDef& kernel,
+                 const SystemParameters& system, gpu::SurfaceObject outputSurface);
+    // Copies the last pass's array to the output unless it wrote the output
+    // directly; throws when the copy fails.
+    void finishOutput(const gpu::Stream& stream, const PassOutput& output, int totalPasses,
+                      const FrameRegion& region, bool writtenDirectly);
 
     const XMLEffectDefinition& _definition;
     std::map<std::string, OFX::Image*> _images;

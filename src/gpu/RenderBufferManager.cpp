@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 #include "util/Logger.h"
 
@@ -122,28 +123,28 @@ gpu::TextureObject RenderBufferManager::getInputTexture(int passIndex) const {
     if (!requireInitialized() || passIndex <= 0) {
         return 0;
     }
-    return passIndex % 2 == 1 ? _buffers.textureA : _buffers.textureB;
+    return passIndex % 2 == 1 ? _buffers.textureA.get() : _buffers.textureB.get();
 }
 
 gpu::SurfaceObject RenderBufferManager::getOutputSurface(int passIndex) const {
     if (!requireInitialized()) {
         return 0;
     }
-    return passIndex % 2 == 0 ? _buffers.surfaceA : _buffers.surfaceB;
+    return passIndex % 2 == 0 ? _buffers.surfaceA.get() : _buffers.surfaceB.get();
 }
 
 float* RenderBufferManager::getInputBuffer(int passIndex) const {
     if (!requireInitialized() || passIndex <= 0) {
         return nullptr;
     }
-    return passIndex % 2 == 1 ? _buffers.bufferA : _buffers.bufferB;
+    return passIndex % 2 == 1 ? _buffers.bufferA.pixels() : _buffers.bufferB.pixels();
 }
 
 float* RenderBufferManager::getOutputBuffer(int passIndex) const {
     if (!requireInitialized()) {
         return nullptr;
     }
-    return passIndex % 2 == 0 ? _buffers.bufferA : _buffers.bufferB;
+    return passIndex % 2 == 0 ? _buffers.bufferA.pixels() : _buffers.bufferB.pixels();
 }
 
 float* RenderBufferManager::getFinalOutput(int totalPasses) const {
@@ -159,12 +160,12 @@ gpu::SurfaceObject RenderBufferManager::getDirectOutputSurface(const gpu::Stream
     }
     for (const DirectSurface& known : _directSurfaces) {
         if (known.buffer == buffer && known.pitch == pitch) {
-            return known.surface;
+            return known.surface.get();
         }
     }
-    gpu::SurfaceObject surface = 0;
-    const gpu::Error error = _device->createSurfaceObject(
-        &surface, gpu::ResourceDesc::ofPitch2D(buffer, pitch, width, height));
+    gpu::UniqueSurface surface;
+    const gpu::Error error = gpu::makeSurface(
+        *_device, gpu::ResourceDesc::ofPitch2D(buffer, pitch, width, height), surface);
     if (error != gpu::kSuccess) {
         // The array path and the final copy serve instead.
         log().logMessage(LogLevel::Debug,
@@ -175,8 +176,9 @@ gpu::SurfaceObject RenderBufferManager::getDirectOutputSurface(const gpu::Stream
         _directUnsupported = error == gpu::kErrorNotSupported;
         return 0;
     }
-    _directSurfaces.push_back(DirectSurface{buffer, pitch, surface});
-    return surface;
+    const gpu::SurfaceObject handle = surface.get();
+    _directSurfaces.push_back(DirectSurface{buffer, pitch, std::move(surface)});
+    return handle;
 }
 
 bool RenderBufferManager::copyFinalArrayToBuffer(const gpu::Stream& stream, int totalPasses,
@@ -192,7 +194,8 @@ bool RenderBufferManager::copyFinalArrayToBuffer(const gpu::Stream& stream, int 
                      "Copying final result from cudaArray%s to output buffer (pitch=%d bytes)",
                      arrayA ? "A" : "B", static_cast<int>(destinationPitch));
     return RenderBufferManagerCUDA::copyArrayToBuffer(
-        stream, arrayA ? _buffers.arrayA : _buffers.arrayB, destination, region, destinationPitch);
+        stream, arrayA ? _buffers.arrayA.get() : _buffers.arrayB.get(), destination, region,
+        destinationPitch);
 }
 
 bool RenderBufferManager::applyFinalProcessing(const gpu::Stream& stream,
@@ -214,12 +217,9 @@ void RenderBufferManager::cleanup() {
     if (!_initialized) {
         return;
     }
-    for (const DirectSurface& known : _directSurfaces) {
-        _device->destroySurfaceObject(known.surface);
-    }
     _directSurfaces.clear();
     _directUnsupported = false;
-    RenderBufferManagerCUDA::cleanup(*_device, _buffers);
+    RenderBufferManagerCUDA::cleanup(_buffers);
     _initialized = false;
     _device = nullptr;
     log().logMessage(LogLevel::Debug, "RenderBufferManager: CUDA buffers cleaned up");

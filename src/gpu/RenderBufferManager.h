@@ -79,7 +79,7 @@ class RenderBufferManager {
     struct DirectSurface {
         const float* buffer;
         std::ptrdiff_t pitch;
-        gpu::SurfaceObject surface;
+        gpu::UniqueSurface surface;
     };
     std::vector<DirectSurface> _directSurfaces;
     bool _directUnsupported = false;

@@ -1,7 +1,6 @@
 #include "gpu/RenderBufferManagerCUDA.h"
 
-#include <functional>
-#include <vector>
+#include <utility>
 
 #include "gpu/GpuErrors.h"
 #include "gpu/final_processing.h"
@@ -18,24 +17,6 @@ Logger& log() {
     return *Logger::getInstance();
 }
 
-// Undo steps of a multi-step creation, run newest first unless dismissed.
-class Rollback {
-  public:
-    Rollback() = default;
-    Rollback(const Rollback&) = delete;
-    Rollback& operator=(const Rollback&) = delete;
-    ~Rollback() {
-        for (auto step = _steps.rbegin(); step != _steps.rend(); ++step) {
-            (*step)();
-        }
-    }
-    void add(std::function<void()> step) { _steps.push_back(std::move(step)); }
-    void dismiss() { _steps.clear(); }
-
-  private:
-    std::vector<std::function<void()>> _steps;
-};
-
 }  // namespace
 
 bool initialize(PingPongBuffers& buffers, const gpu::Stream& stream, int width, int height,
@@ -44,67 +25,41 @@ bool initialize(PingPongBuffers& buffers, const gpu::Stream& stream, int width, 
     const std::size_t bytes =
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kTexelBytes;
     PingPongBuffers made;
-    Rollback rollback;
-
-    void* bufferA = nullptr;
-    if (!gpu::succeeded(device, device.malloc(&bufferA, bytes), "Failed to allocate bufferA: %s")) {
+    if (!gpu::succeeded(device, gpu::makeBuffer(device, bytes, made.bufferA),
+                        "Failed to allocate bufferA") ||
+        !gpu::succeeded(device, gpu::makeBuffer(device, bytes, made.bufferB),
+                        "Failed to allocate bufferB")) {
         return false;
     }
-    made.bufferA = static_cast<float*>(bufferA);
-    rollback.add([&] { device.free(made.bufferA); });
-    void* bufferB = nullptr;
-    if (!gpu::succeeded(device, device.malloc(&bufferB, bytes), "Failed to allocate bufferB: %s")) {
-        return false;
-    }
-    made.bufferB = static_cast<float*>(bufferB);
-    rollback.add([&] { device.free(made.bufferB); });
     log().logMessage(LogLevel::Info,
                      "RenderBufferManager: Allocated both ping-pong buffers (%.2f MB each, %.2f "
                      "MB total)",
                      static_cast<double>(bytes) / kMiB, 2.0 * static_cast<double>(bytes) / kMiB);
 
-    if (!gpu::succeeded(device, device.mallocArray(&made.arrayA, width, height, true),
-                        "Failed to allocate CUDA array A: %s")) {
-        return false;
-    }
-    rollback.add([&] { device.freeArray(made.arrayA); });
-    if (!gpu::succeeded(device, device.mallocArray(&made.arrayB, width, height, true),
-                        "Failed to allocate CUDA array B: %s")) {
-        return false;
-    }
-    rollback.add([&] { device.freeArray(made.arrayB); });
-
     const gpu::TextureDesc sampling;
-    if (!gpu::succeeded(device,
-                        device.createTextureObject(
-                            &made.textureA, gpu::ResourceDesc::ofArray(made.arrayA), sampling),
-                        "Failed to create texture object A: %s")) {
-        return false;
-    }
-    rollback.add([&] { device.destroyTextureObject(made.textureA); });
-    if (!gpu::succeeded(device,
-                        device.createTextureObject(
-                            &made.textureB, gpu::ResourceDesc::ofArray(made.arrayB), sampling),
-                        "Failed to create texture object B: %s")) {
-        return false;
-    }
-    rollback.add([&] { device.destroyTextureObject(made.textureB); });
-    if (!gpu::succeeded(
+    if (!gpu::succeeded(device, gpu::makeArray(device, width, height, true, made.arrayA),
+                        "Failed to allocate CUDA array A") ||
+        !gpu::succeeded(device, gpu::makeArray(device, width, height, true, made.arrayB),
+                        "Failed to allocate CUDA array B") ||
+        !gpu::succeeded(device,
+                        gpu::makeTexture(device, gpu::ResourceDesc::ofArray(made.arrayA.get()),
+                                         sampling, made.textureA),
+                        "Failed to create texture object A") ||
+        !gpu::succeeded(device,
+                        gpu::makeTexture(device, gpu::ResourceDesc::ofArray(made.arrayB.get()),
+                                         sampling, made.textureB),
+                        "Failed to create texture object B") ||
+        !gpu::succeeded(
             device,
-            device.createSurfaceObject(&made.surfaceA, gpu::ResourceDesc::ofArray(made.arrayA)),
-            "Failed to create surface object A: %s")) {
-        return false;
-    }
-    rollback.add([&] { device.destroySurfaceObject(made.surfaceA); });
-    if (!gpu::succeeded(
+            gpu::makeSurface(device, gpu::ResourceDesc::ofArray(made.arrayA.get()), made.surfaceA),
+            "Failed to create surface object A") ||
+        !gpu::succeeded(
             device,
-            device.createSurfaceObject(&made.surfaceB, gpu::ResourceDesc::ofArray(made.arrayB)),
-            "Failed to create surface object B: %s")) {
+            gpu::makeSurface(device, gpu::ResourceDesc::ofArray(made.arrayB.get()), made.surfaceB),
+            "Failed to create surface object B")) {
         return false;
     }
-
-    rollback.dismiss();
-    buffers = made;
+    buffers = std::move(made);
     log().logMessage(LogLevel::Info,
                      "RenderBufferManager CUDA: Initialized %dx%d ping-pong buffers "
                      "(totalPasses=%d)",
@@ -133,9 +88,9 @@ bool copyArrayToBuffer(const gpu::Stream& stream, gpu::Array array, float* desti
     gpu::Device& device = *stream.device;
     return gpu::succeeded(device,
                           copyRegionFromArray(stream, array, destination, region, destinationPitch),
-                          "cudaMemcpy2DFromArray failed: %s") &&
+                          "cudaMemcpy2DFromArray failed") &&
            gpu::succeeded(device, device.streamSynchronize(stream.native),
-                          "cudaStreamSynchronize after array→buffer copy failed: %s");
+                          "cudaStreamSynchronize after array→buffer copy failed");
 }
 
 bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& params,
@@ -154,41 +109,18 @@ bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& par
     launchFinalProcessing(stream, outputBuffer, outputPitch, sourceBuffer, sourcePitch, written,
                           params);
     if (!gpu::succeeded(device, device.getLastError(),
-                        "Failed to launch final processing kernel: %s") ||
+                        "Failed to launch final processing kernel") ||
         !gpu::succeeded(device, device.streamSynchronize(stream.native),
-                        "Final processing kernel failed: %s")) {
+                        "Final processing kernel failed")) {
         return false;
     }
     log().logMessage(LogLevel::Debug, "Final processing completed successfully");
     return true;
 }
 
-void cleanup(gpu::Device& device, PingPongBuffers& buffers) {
-    if (buffers.textureA != 0) {
-        device.destroyTextureObject(buffers.textureA);
-    }
-    if (buffers.textureB != 0) {
-        device.destroyTextureObject(buffers.textureB);
-    }
-    if (buffers.surfaceA != 0) {
-        device.destroySurfaceObject(buffers.surfaceA);
-    }
-    if (buffers.surfaceB != 0) {
-        device.destroySurfaceObject(buffers.surfaceB);
-    }
-    if (buffers.arrayA != nullptr) {
-        device.freeArray(buffers.arrayA);
-    }
-    if (buffers.arrayB != nullptr) {
-        device.freeArray(buffers.arrayB);
-    }
-    if (buffers.bufferA != nullptr) {
-        device.free(buffers.bufferA);
-    }
-    if (buffers.bufferB != nullptr) {
-        device.free(buffers.bufferB);
-    }
-    buffers = PingPongBuffers();
+void cleanup(PingPongBuffers& buffers) {
+    // Moved out whole, so the objects go in the reverse order of their making.
+    static_cast<void>(std::exchange(buffers, PingPongBuffers()));
     log().logMessage(LogLevel::Debug, "RenderBufferManager CUDA: Cleaned up");
 }
 

@@ -3,30 +3,32 @@
 #include <cstddef>
 
 #include "gpu/Device.h"
+#include "gpu/DeviceObjects.h"
 #include "gpu/KernelParameters.h"
 #include "gpu/final_processing.h"
 
 // The GPU work of the render buffer manager, as free functions on explicit
 // handles, through the facade, so that it runs on either back-end. Each
-// function logs its failures with the back-end's error text and releases
-// what it made before failing.
+// function logs its failures with the back-end's error text; what a failing
+// one made is released by its owners.
 namespace RenderBufferManagerCUDA {
 
-// The ping-pong storage of a manager.
+// The ping-pong storage of a manager. The arrays are declared before the
+// texture and surface objects over them, which so go first.
 struct PingPongBuffers {
-    float* bufferA = nullptr;
-    float* bufferB = nullptr;
-    gpu::TextureObject textureA = 0;
-    gpu::TextureObject textureB = 0;
-    gpu::SurfaceObject surfaceA = 0;
-    gpu::SurfaceObject surfaceB = 0;
-    gpu::Array arrayA = nullptr;
-    gpu::Array arrayB = nullptr;
+    gpu::UniqueBuffer bufferA;
+    gpu::UniqueBuffer bufferB;
+    gpu::UniqueArray arrayA;
+    gpu::UniqueArray arrayB;
+    gpu::UniqueTexture textureA;
+    gpu::UniqueTexture textureB;
+    gpu::UniqueSurface surfaceA;
+    gpu::UniqueSurface surfaceB;
 };
 
 // Makes two linear buffers and two surface load/store arrays of width x
-// height Float4 with a texture and a surface object each. `buffers` is
-// written only on success. `dstImgBuffer` and `totalPasses` are only logged.
+// height Float4 with a texture and a surface object each. `buffers`, which
+// must be empty, is written only on success. `dstImgBuffer` and `totalPasses` are only logged.
 bool initialize(PingPongBuffers& buffers, const gpu::Stream& stream, int width, int height,
                 const void* dstImgBuffer, int totalPasses);
 
@@ -44,8 +46,7 @@ bool applyFinalProcessing(const gpu::Stream& stream, const SystemParameters& par
                           std::ptrdiff_t sourcePitch, std::ptrdiff_t outputPitch,
                           const FrameRegion& written);
 
-// Releases the ping-pong storage on `device`, each object only when it
-// exists, and zeroes the handles.
-void cleanup(gpu::Device& device, PingPongBuffers& buffers);
+// Releases the ping-pong storage, leaving `buffers` empty.
+void cleanup(PingPongBuffers& buffers);
 
 }  // namespace RenderBufferManagerCUDA

@@ -20,7 +20,7 @@
 #include "definition/FrameworkParameterNames.h"
 #include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
-#include "presets/AtomicFileWrite.h"
+#include "util/AtomicFileWrite.h"
 #include "util/BoundedFile.h"
 #include "util/BoundedXml.h"
 #include "util/CLocale.h"

@@ -163,8 +163,12 @@ std::string Logger::effectName() const {
 }
 
 void Logger::logMessage(LogLevel level, const char* format, ...) {
+    // Filtered lines return before the lock, so they never hold up other threads.
+    if (level > _level.load()) {
+        return;
+    }
     std::lock_guard<std::mutex> guard(_lock);
-    if (!_file || level > _level.load()) {
+    if (!_file) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -180,8 +184,11 @@ void Logger::logMessage(LogLevel level, const char* format, ...) {
 }
 
 void Logger::logMessage(const char* format, ...) {
+    if (_level.load() != LogLevel::Debug) {
+        return;
+    }
     std::lock_guard<std::mutex> guard(_lock);
-    if (!_file || _level.load() != LogLevel::Debug) {
+    if (!_file) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();

@@ -1,85 +1,172 @@
-// The parameter-type table against the mappings each module relies on: what
-// describe defines, what an instance fetches and reads, what presets write and
-// collect, and which kernel array receives the value.
+// The parameter-type table checked by the rules its columns must keep with
+// one another, so that a row edited into an impossible combination fails
+// (a type read at render that no host parameter gives, a kernel slot of
+// the wrong shape, an OFX type that does not match what is fetched).
 
 #include "definition/ParameterTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
-#include <vector>
 
 #include "ofx/api/ofx_param.h"
-#include "ofx/api/ofx_parametric_param.h"
 
 namespace {
 
 using Kind = ParameterValue::Type;
 
-// One definition type and what every module must make of it.
-struct TypeCase {
-    const char* xml;
-    const char* described;  // OFX type, null: not described
-    HostParamKind fetched;
-    std::optional<Kind> renderValue;  // what getParameterValue yields
-    std::optional<Kind> presetValue;  // what presets collect and defaults build
-    const char* presetType;
-    KernelSlot slot;
-    const char* components;
-};
-
-void PrintTo(const TypeCase& c, std::ostream* os) {
-    *os << '"' << c.xml << '"';
-}
-
-// clang-format off
-const std::vector<TypeCase> kCases = {
-    {"double",     kOfxParamTypeDouble,     HostParamKind::Double,     Kind::Double, Kind::Double, "float",      KernelSlot::Float,     ""},
-    {"float",      kOfxParamTypeDouble,     HostParamKind::Double,     Kind::Double, Kind::Double, "float",      KernelSlot::Float,     ""},
-    {"int",        kOfxParamTypeInteger,    HostParamKind::Int,        Kind::Int,    Kind::Int,    "int",        KernelSlot::Int,       ""},
-    {"bool",       kOfxParamTypeBoolean,    HostParamKind::Boolean,    Kind::Bool,   Kind::Bool,   "bool",       KernelSlot::Bool,      ""},
-    {"choice",     kOfxParamTypeChoice,     HostParamKind::Choice,     Kind::Int,    Kind::Int,    "choice",     KernelSlot::Int,       ""},
-    {"color",      kOfxParamTypeRGB,        HostParamKind::RGB,        Kind::Vec3,   Kind::Vec3,   "vec3",       KernelSlot::Color,     "rgb"},
-    {"vec2",       kOfxParamTypeDouble2D,   HostParamKind::Double2D,   Kind::Vec2,   Kind::Vec2,   "vec2",       KernelSlot::Vec2,      "xy"},
-    {"vec3",       kOfxParamTypeDouble3D,   HostParamKind::Double3D,   Kind::Vec3,   Kind::Vec3,   "vec3",       KernelSlot::Vec3,      "xyz"},
-    {"vec4",       nullptr,                 HostParamKind::None,       std::nullopt, Kind::Vec4,   "vec4",       KernelSlot::None,      "rgba"},
-    {"color_rgba", kOfxParamTypeRGBA,       HostParamKind::RGBA,       Kind::Vec4,   Kind::Vec4,   "vec4",       KernelSlot::ColorRgba, "rgba"},
-    {"string",     kOfxParamTypeString,     HostParamKind::String,     Kind::String, Kind::String, "string",     KernelSlot::None,      ""},
-    {"filepath",   kOfxParamTypeString,     HostParamKind::String,     std::nullopt, Kind::String, "filepath",   KernelSlot::None,      ""},
-    {"pushbutton", kOfxParamTypePushButton, HostParamKind::PushButton, std::nullopt, std::nullopt, "pushbutton", KernelSlot::None,      ""},
-    {"curve",      kOfxParamTypeParametric, HostParamKind::None,       std::nullopt, std::nullopt, "curve",      KernelSlot::None,      ""},
-};
-// clang-format on
-
-class ParameterTypesTest : public testing::TestWithParam<TypeCase> {};
-
-TEST_P(ParameterTypesTest, RowMatchesWhatEveryModuleExpects) {
-    const TypeCase& c = GetParam();
-    const ParameterTypeInfo& info = parameterTypeInfo(c.xml);
-    ASSERT_NE(info.type, ParameterType::Unknown);
-    EXPECT_STREQ(info.xmlName, c.xml);
-    if (c.described == nullptr) {
-        EXPECT_EQ(info.ofxType, nullptr);
-    } else {
-        EXPECT_STREQ(info.ofxType, c.described);
+// What the OFX parameter suite reads from a host parameter of each kind.
+std::optional<Kind> valueOfHostKind(HostParamKind kind) {
+    switch (kind) {
+        case HostParamKind::Double:
+            return Kind::Double;
+        case HostParamKind::Int:
+        case HostParamKind::Choice:
+            return Kind::Int;
+        case HostParamKind::Boolean:
+            return Kind::Bool;
+        case HostParamKind::RGB:
+        case HostParamKind::Double3D:
+            return Kind::Vec3;
+        case HostParamKind::RGBA:
+            return Kind::Vec4;
+        case HostParamKind::Double2D:
+            return Kind::Vec2;
+        case HostParamKind::String:
+            return Kind::String;
+        case HostParamKind::None:
+        case HostParamKind::PushButton:
+            break;
     }
-    EXPECT_EQ(info.fetchedAs, c.fetched);
-    EXPECT_EQ(info.readAtRender ? info.value : std::nullopt, c.renderValue);
-    EXPECT_EQ(info.value, c.presetValue);
-    EXPECT_STREQ(info.presetType, c.presetType);
-    EXPECT_EQ(info.kernelSlot, c.slot);
-    EXPECT_STREQ(info.componentNames, c.components);
-    EXPECT_EQ(&parameterTypeInfo(info.type), &info);
+    return std::nullopt;
 }
 
-INSTANTIATE_TEST_SUITE_P(DefinitionTypes, ParameterTypesTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<TypeCase>& info) {
-                             return std::string(info.param.xml);
+// The OFX parameter type a host parameter of each kind is.
+const char* ofxTypeOfHostKind(HostParamKind kind) {
+    switch (kind) {
+        case HostParamKind::Double:
+            return kOfxParamTypeDouble;
+        case HostParamKind::Int:
+            return kOfxParamTypeInteger;
+        case HostParamKind::Boolean:
+            return kOfxParamTypeBoolean;
+        case HostParamKind::Choice:
+            return kOfxParamTypeChoice;
+        case HostParamKind::RGB:
+            return kOfxParamTypeRGB;
+        case HostParamKind::RGBA:
+            return kOfxParamTypeRGBA;
+        case HostParamKind::Double2D:
+            return kOfxParamTypeDouble2D;
+        case HostParamKind::Double3D:
+            return kOfxParamTypeDouble3D;
+        case HostParamKind::String:
+            return kOfxParamTypeString;
+        case HostParamKind::PushButton:
+            return kOfxParamTypePushButton;
+        case HostParamKind::None:
+            break;
+    }
+    return nullptr;
+}
+
+// The value shape each array of the kernels' record holds.
+std::optional<Kind> valueOfSlot(KernelSlot slot) {
+    switch (slot) {
+        case KernelSlot::Float:
+            return Kind::Double;
+        case KernelSlot::Int:
+            return Kind::Int;
+        case KernelSlot::Bool:
+            return Kind::Bool;
+        case KernelSlot::Vec2:
+            return Kind::Vec2;
+        case KernelSlot::Vec3:
+        case KernelSlot::Color:
+            return Kind::Vec3;
+        case KernelSlot::ColorRgba:
+            return Kind::Vec4;
+        case KernelSlot::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::size_t componentsOf(std::optional<Kind> value) {
+    if (value == Kind::Vec2) {
+        return 2;
+    }
+    if (value == Kind::Vec3) {
+        return 3;
+    }
+    return value == Kind::Vec4 ? 4 : 0;
+}
+
+}  // namespace
+
+// Names the row in failure messages.
+void PrintTo(const ParameterTypeInfo& row, std::ostream* out) {
+    *out << '"' << row.xmlName << '"';
+}
+
+namespace {
+
+class ParameterTypesTest : public testing::TestWithParam<ParameterTypeInfo> {};
+
+TEST_P(ParameterTypesTest, IsFoundByItsNameAndType) {
+    const ParameterTypeInfo& row = GetParam();
+    ASSERT_NE(row.type, ParameterType::Unknown);
+    EXPECT_GT(std::strlen(row.xmlName), 0u);
+    EXPECT_EQ(parameterTypeInfo(row.xmlName).type, row.type) << "names are unique";
+    EXPECT_EQ(&parameterTypeInfo(parameterTypeInfo(row.xmlName).type),
+              &parameterTypeInfo(row.xmlName));
+    EXPECT_NE(row.presetType, nullptr) << "every type can be written to a preset";
+    EXPECT_GT(std::strlen(row.fetchName), 0u);
+}
+
+TEST_P(ParameterTypesTest, ColumnsAgreeWithOneAnother) {
+    const ParameterTypeInfo& row = GetParam();
+    // What is fetched was described, as the OFX type of that host kind, and
+    // reads the row's value.
+    if (row.fetchedAs != HostParamKind::None) {
+        ASSERT_NE(row.ofxType, nullptr);
+        EXPECT_STREQ(row.ofxType, ofxTypeOfHostKind(row.fetchedAs));
+        EXPECT_EQ(valueOfHostKind(row.fetchedAs), row.value);
+    }
+    // The render path reads only what it fetches and can hold.
+    if (row.readAtRender) {
+        EXPECT_NE(row.fetchedAs, HostParamKind::None);
+        EXPECT_TRUE(row.value.has_value());
+    }
+    // Kernels receive only values read at render, in an array of their shape.
+    if (row.kernelSlot != KernelSlot::None) {
+        EXPECT_TRUE(row.readAtRender);
+        EXPECT_EQ(valueOfSlot(row.kernelSlot), row.value);
+    }
+    // Components name the parts of a vector value, and only such a value.
+    EXPECT_EQ(row.componentCount(), componentsOf(row.value));
+    EXPECT_EQ(row.form == ParameterForm::Components, row.componentCount() > 0);
+    if (row.form == ParameterForm::Number) {
+        EXPECT_TRUE(row.value == Kind::Double || row.value == Kind::Int);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownTypes, ParameterTypesTest, testing::ValuesIn(knownParameterTypes()),
+                         [](const testing::TestParamInfo<ParameterTypeInfo>& info) {
+                             return std::string(info.param.xmlName);
                          });
 
-TEST(ParameterTypesTest, EveryKnownTypeHasACaseAndOtherTextsAreUnknown) {
-    EXPECT_EQ(knownParameterTypes().size(), kCases.size());
+TEST(ParameterTypesOrderTest, RowsFollowTheEnumeration) {
+    std::size_t index = 0;
+    for (const ParameterTypeInfo& row : knownParameterTypes()) {
+        EXPECT_EQ(static_cast<std::size_t>(row.type), index++) << row.xmlName;
+    }
+}
+
+TEST(ParameterTypesOrderTest, OtherTextsAreUnknown) {
     // Type texts are exact and case-sensitive.
     for (const char* text : {"Double", "vec 2", "", "colour", "int "}) {
         const ParameterTypeInfo& info = parameterTypeInfo(text);

@@ -102,11 +102,11 @@ TEST_F(GenericEffectResourcesTest, LoadsEveryEmbeddedResourceInDefinitionOrder) 
         EXPECT_EQ(loaded[i].channels, expected[i].channels) << expected[i].name;
         EXPECT_EQ(loaded[i].samplerMode, expected[i].samplerMode) << expected[i].name;
         EXPECT_EQ(loaded[i].wrapMode, expected[i].wrapMode) << expected[i].name;
-        EXPECT_NE(loaded[i].texture, 0u) << expected[i].name;
+        EXPECT_NE(loaded[i].texture.get(), 0u) << expected[i].name;
         // Each texel as written, at its centre.
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
-                EXPECT_TRUE(texelIs(loaded[i].texture, (x + 0.5f) / image.width,
+                EXPECT_TRUE(texelIs(loaded[i].texture.get(), (x + 0.5f) / image.width,
                                     (y + 0.5f) / image.height, test_exr::decodedPixel(image, x, y)))
                     << expected[i].name;
             }
@@ -136,12 +136,13 @@ TEST_F(GenericEffectResourcesTest, SamplesWithTheResourcesOwnFilterAndWrap) {
 
     // "lut" repeats: a whole image to the right is the same texel; nearest
     // filtering keeps a texel's value up to its edge.
-    EXPECT_TRUE(texelIs(loaded[1].texture, 1.0f + 0.25f, 0.5f, test_exr::decodedPixel(rgb, 0, 1)));
-    EXPECT_TRUE(texelIs(loaded[1].texture, 0.49f, 0.5f, test_exr::decodedPixel(rgb, 0, 1)));
+    EXPECT_TRUE(
+        texelIs(loaded[1].texture.get(), 1.0f + 0.25f, 0.5f, test_exr::decodedPixel(rgb, 0, 1)));
+    EXPECT_TRUE(texelIs(loaded[1].texture.get(), 0.49f, 0.5f, test_exr::decodedPixel(rgb, 0, 1)));
     // "mask" mirrors: just left of the image is its first texel, just right
     // of it the last.
-    EXPECT_TRUE(texelIs(loaded[2].texture, -0.1f, 0.5f, test_exr::decodedPixel(grey, 0, 0)));
-    EXPECT_TRUE(texelIs(loaded[2].texture, 1.1f, 0.5f, test_exr::decodedPixel(grey, 3, 0)));
+    EXPECT_TRUE(texelIs(loaded[2].texture.get(), -0.1f, 0.5f, test_exr::decodedPixel(grey, 0, 0)));
+    EXPECT_TRUE(texelIs(loaded[2].texture.get(), 1.1f, 0.5f, test_exr::decodedPixel(grey, 3, 0)));
     // "paint" is linear and clamped: halfway between two centres is their
     // mean, and far outside is the edge texel.
     const std::array<float, 4> left = test_exr::decodedPixel(rgba, 0, 0);
@@ -150,8 +151,8 @@ TEST_F(GenericEffectResourcesTest, SamplesWithTheResourcesOwnFilterAndWrap) {
     for (std::size_t c = 0; c < 4; ++c) {
         mean[c] = 0.5f * (left[c] + right[c]);
     }
-    EXPECT_TRUE(texelIs(loaded[0].texture, 1.0f / 3.0f, 0.25f, mean));
-    EXPECT_TRUE(texelIs(loaded[0].texture, 7.0f, 0.25f, test_exr::decodedPixel(rgba, 2, 0)));
+    EXPECT_TRUE(texelIs(loaded[0].texture.get(), 1.0f / 3.0f, 0.25f, mean));
+    EXPECT_TRUE(texelIs(loaded[0].texture.get(), 7.0f, 0.25f, test_exr::decodedPixel(rgba, 2, 0)));
 }
 
 TEST_F(GenericEffectResourcesTest, LoadsOnceUntilFreed) {
@@ -185,7 +186,7 @@ TEST_F(GenericEffectResourcesTest, TheKernelRecordTakesTheFirstSixteen) {
     for (int i = 0; i < record.count; ++i) {
         const BundledResourceEntry& entry = record.resources[i];
         const GenericEffect::BundledResourceCache& cache = loaded[static_cast<std::size_t>(i)];
-        EXPECT_EQ(entry.texture, cache.texture);
+        EXPECT_EQ(entry.texture, cache.texture.get());
         EXPECT_EQ(entry.name, cache.name.c_str());
         EXPECT_EQ(entry.width, cache.width);
         EXPECT_EQ(entry.height, cache.height);

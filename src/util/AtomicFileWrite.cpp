@@ -1,4 +1,4 @@
-#include "presets/AtomicFileWrite.h"
+#include "util/AtomicFileWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,11 +2,10 @@
 // of the host, so a buffer seen again finds its GPU storage ready, bounded by
 // a memory budget with least-recently-used eviction.
 
-#include <algorithm>
-#include <cstdint>
-#include <mutex>
+#include "effect/RenderBufferPool.h"
 
-#include "effect/GenericEffect.h"
+#include <algorithm>
+
 #include "util/Logger.h"
 
 namespace {
@@ -17,11 +16,11 @@ constexpr std::size_t kMaxEntries = 16;
 
 }  // namespace
 
-std::size_t GenericEffect::calculateMaxPoolSize(int width, int height) const {
+std::size_t RenderBufferPool::capacity(int width, int height, std::size_t pipelineBuffers) {
     const std::uint64_t pixels = static_cast<std::uint64_t>(static_cast<std::int64_t>(width) *
                                                             static_cast<std::int64_t>(height));
     const std::uint64_t pingPongMB = (pixels * 16) >> 20;
-    const std::uint64_t pipelines = _pipelineOutputBuffers.size();
+    const std::uint64_t pipelines = pipelineBuffers;
     const std::uint64_t pipelineMB = pipelines * pingPongMB;
     const std::uint64_t entryMB = pingPongMB + pipelineMB;
     std::uint64_t capacity = entryMB != 0 ? kBudgetMB / entryMB : kMaxEntries;
@@ -41,8 +40,8 @@ std::size_t GenericEffect::calculateMaxPoolSize(int width, int height) const {
     return static_cast<std::size_t>(capacity);
 }
 
-RenderBufferManager* GenericEffect::getOrCreateBufferMgr(const void* outputBuffer, int width,
-                                                         int height) {
+RenderBufferManager* RenderBufferPool::acquire(const void* outputBuffer, int width, int height,
+                                               std::size_t pipelineBuffers) {
     Logger& log = *Logger::getInstance();
     std::lock_guard<std::mutex> lock(_poolMutex);
     ++_frameCounter;
@@ -54,7 +53,7 @@ RenderBufferManager* GenericEffect::getOrCreateBufferMgr(const void* outputBuffe
         return hit->second.manager.get();
     }
 
-    const std::size_t cap = calculateMaxPoolSize(width, height);
+    const std::size_t cap = capacity(width, height, pipelineBuffers);
     if (_bufferPool.size() >= cap) {
         // The first minimum in address order: ties go to the lowest address.
         auto oldest = _bufferPool.begin();
@@ -83,7 +82,12 @@ RenderBufferManager* GenericEffect::getOrCreateBufferMgr(const void* outputBuffe
     return manager;
 }
 
-std::size_t GenericEffect::bufferPoolSize() {
+std::size_t RenderBufferPool::size() {
     std::lock_guard<std::mutex> lock(_poolMutex);
     return _bufferPool.size();
+}
+
+void RenderBufferPool::clear() {
+    std::lock_guard<std::mutex> lock(_poolMutex);
+    _bufferPool.clear();
 }
