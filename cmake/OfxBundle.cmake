@@ -27,16 +27,28 @@ file(CONFIGURE OUTPUT "${ofxfw_plugin_folder_source}" @ONLY CONTENT [[
 const char OFX_PLUGIN_FOLDER[] = "@OFXFW_PLUGIN_FOLDER@";
 ]])
 
-# ofxfw_add_ofx_bundle(<name> [NO_INSTALL])
+# Reverse-domain prefix of the plug-in identifiers, unless an effect sets its
+# own (IDENTIFIER_PREFIX below); the identifier is the prefix and the file
+# stem of the definition.
+set(OFXFW_IDENTIFIER_PREFIX "org.ofxfw." CACHE STRING
+    "Prefix of the plug-in identifiers of effects that set none")
+
+# ofxfw_add_ofx_bundle(<name> [NO_INSTALL] [IDENTIFIER_PREFIX <prefix>])
 # Builds the effect <name> as target <name>_bundle, the OFX bundle
 # ${CMAKE_BINARY_DIR}/bundles/<name>.ofx.bundle holding
 # Contents/Linux-x86-64/<name>.ofx and Contents/Resources/ (with the effect
 # folder's resources/doc and presets, when present), and installs it unless
-# NO_INSTALL is given (bundles built only for tests).
+# NO_INSTALL is given (bundles built only for tests). IDENTIFIER_PREFIX gives
+# the plug-in identifier's prefix (default OFXFW_IDENTIFIER_PREFIX), so that
+# effects of one file stem from two studios do not collide in a host.
 # Needs the library <name>_definition (ofxfw_add_effect_definition). The shared
 # object exports only the two OFX entry points and hides the libraries it links.
 function(ofxfw_add_ofx_bundle name)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_INSTALL" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_INSTALL" "IDENTIFIER_PREFIX" "")
+    set(identifier_prefix "${OFXFW_IDENTIFIER_PREFIX}")
+    if(DEFINED ARG_IDENTIFIER_PREFIX)
+        set(identifier_prefix "${ARG_IDENTIFIER_PREFIX}")
+    endif()
     set(bundle_dir "${CMAKE_BINARY_DIR}/bundles/${name}.ofx.bundle")
 
     # The effect's build constants (plugin/PluginBuildInfo.h).
@@ -47,6 +59,7 @@ function(ofxfw_add_ofx_bundle name)
 
 const char PLUGIN_EFFECT_NAME[] = "@name@";
 const char PLUGIN_DEFINITION_PATH[] = "@OFXFW_PLUGIN_FOLDER@/@name@.ofx.bundle/Contents/effects/@name@.xml";
+const char PLUGIN_IDENTIFIER_PREFIX[] = "@identifier_prefix@";
 ]])
 
     set(exports "${CMAKE_CURRENT_BINARY_DIR}/${name}_exports.map")

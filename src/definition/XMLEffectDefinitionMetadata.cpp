@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "definition/DefinitionError.h"
+#include "definition/DefinitionSchema.h"
 #include "definition/XMLEffectDefinition.h"
 #include "util/Logger.h"
 
@@ -89,12 +90,12 @@ void XMLEffectDefinition::parseResources(const pugi::xml_node& resources) {
         }
 
         // Unknown settings fall back to the defaults rather than failing the effect.
-        if (resource.sampler != "linear" && resource.sampler != "nearest") {
+        if (!isKnownValue("resources", "texture", "sampler", resource.sampler)) {
             log->logMessage(LogLevel::Info, "Resource '%s': invalid sampler '%s', using 'linear'",
                             resource.name.c_str(), resource.sampler.c_str());
             resource.sampler = "linear";
         }
-        if (resource.wrap != "clamp" && resource.wrap != "repeat" && resource.wrap != "mirror") {
+        if (!isKnownValue("resources", "texture", "wrap", resource.wrap)) {
             log->logMessage(LogLevel::Info, "Resource '%s': invalid wrap '%s', using 'mirror'",
                             resource.name.c_str(), resource.wrap.c_str());
             resource.wrap = "mirror";

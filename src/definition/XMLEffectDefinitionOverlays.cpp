@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "definition/DefinitionNumbers.h"
+#include "definition/DefinitionSchema.h"
 #include "definition/XMLEffectDefinition.h"
 #include "util/Logger.h"
 
@@ -75,8 +76,7 @@ bool XMLEffectDefinition::findOverlayType(const char* name, OverlayType& type) {
 }
 
 bool XMLEffectDefinition::isNestableOverlay(const char* name) {
-    return std::strcmp(name, "vector") == 0 || std::strcmp(name, "radius") == 0 ||
-           std::strcmp(name, "scale2d") == 0;
+    return findElementSchema("point", name) != nullptr;
 }
 
 const char* XMLEffectDefinition::overlayTypeName(OverlayType type) {

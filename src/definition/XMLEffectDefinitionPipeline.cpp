@@ -1,21 +1,11 @@
 // The pipeline section (processes and their kernels) and the identity conditions.
 #include <pugixml.hpp>
 
-#include <cstring>
-
 #include "definition/DefinitionError.h"
 #include "definition/DefinitionNumbers.h"
+#include "definition/DefinitionSchema.h"
 #include "definition/XMLEffectDefinition.h"
 #include "util/Logger.h"
-
-namespace {
-
-bool isKernelPlatform(const char* name) {
-    return std::strcmp(name, "cuda") == 0 || std::strcmp(name, "opencl") == 0 ||
-           std::strcmp(name, "metal") == 0;
-}
-
-}  // namespace
 
 void XMLEffectDefinition::parsePipeline(const pugi::xml_node& pipeline) {
     Logger* log = Logger::getInstance();

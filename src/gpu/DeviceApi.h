@@ -45,6 +45,12 @@ GPU_HOST_DEVICE GPU_INLINE void writeSurface(const Float4& value, SurfaceObject 
 #endif
 }
 
+// Writes pixel (x, y) of a surface of RGBA float texels.
+GPU_HOST_DEVICE GPU_INLINE void writePixel(const Float4& value, SurfaceObject surface, int x,
+                                           int y) {
+    writeSurface(value, surface, x * static_cast<int>(sizeof(Float4)), y);
+}
+
 GPU_HOST_DEVICE GPU_INLINE Float4 readSurface(SurfaceObject surface, int xBytes, int y) {
 #if defined(__CUDA_ARCH__)
     float4 texel;

@@ -1,6 +1,7 @@
 #include <exception>
 #include <string>
 
+#include "definition/KernelParameterLayout.h"
 #include "definition/ParameterTypes.h"
 #include "gpu/DefaultTextureProvider.h"
 #include "gpu/GenericProcessor.h"
@@ -171,90 +172,83 @@ bool readHostVector(const char* typeName, const std::string& name, Read&& read) 
 AnimatedParameters GenericProcessor::createAnimatedParameters() {
     AnimatedParameters params{};
     const double time = _hasRenderArgs ? _renderArgs.time : 0.0;
+    // The same counter places the parameters in the build's generated
+    // parameter header, so kernels read the slots filled here.
+    KernelSlotCounter slots;
     for (const XMLEffectDefinition::ParameterDef& def : _definition.getParameters()) {
         const ParameterTypeInfo& type = parameterTypeInfo(def.type);
+        const KernelSlot array = type.kernelSlot;
+        const int slot = slots.next(array);
+        if (slot < 0) {
+            continue;
+        }
         const auto value = _parameters.find(def.name);
         const bool hasValue = value != _parameters.end();
-        switch (type.kernelSlot) {
+        // Vector and colour components read from the host, when `array`
+        // holds them.
+        double v[4] = {0.0, 0.0, 0.0, 0.0};
+        float* row = nullptr;
+        bool placed = false;
+        switch (array) {
             case KernelSlot::Float:
-                if (hasValue && params.floatCount < MAX_FLOAT_VALUES) {
-                    params.floatValues[params.floatCount++] =
-                        static_cast<float>(value->second.asDouble());
+                if (hasValue) {
+                    params.floatValues[slot] = static_cast<float>(value->second.asDouble());
+                    placed = true;
                 }
                 break;
             case KernelSlot::Int:
-                if (hasValue && params.intCount < MAX_INT_VALUES) {
-                    params.intValues[params.intCount++] = value->second.asInt();
+                if (hasValue) {
+                    params.intValues[slot] = value->second.asInt();
+                    placed = true;
                 }
                 break;
             case KernelSlot::Bool:
-                if (hasValue && params.boolCount < MAX_BOOL_VALUES) {
-                    params.boolValues[params.boolCount++] = value->second.asBool();
+                if (hasValue) {
+                    params.boolValues[slot] = value->second.asBool();
+                    placed = true;
                 }
                 break;
             case KernelSlot::Vec2:
-                if (params.vec2Count < MAX_VECTOR_VALUES) {
-                    double x = 0.0;
-                    double y = 0.0;
-                    if (readHostVector(type.fetchName, def.name, [&] {
-                            _effect.fetchDouble2DParam(def.name)->getValueAtTime(time, x, y);
-                        })) {
-                        float* slot = params.vec2Values[params.vec2Count++];
-                        slot[0] = static_cast<float>(x);
-                        slot[1] = static_cast<float>(y);
-                    }
-                }
+                row = params.vec2Values[slot];
+                placed = readHostVector(type.fetchName, def.name, [&] {
+                    _effect.fetchDouble2DParam(def.name)->getValueAtTime(time, v[0], v[1]);
+                });
                 break;
             case KernelSlot::Vec3:
-                if (params.vec3Count < MAX_VECTOR_VALUES) {
-                    double x = 0.0;
-                    double y = 0.0;
-                    double z = 0.0;
-                    if (readHostVector(type.fetchName, def.name, [&] {
-                            _effect.fetchDouble3DParam(def.name)->getValueAtTime(time, x, y, z);
-                        })) {
-                        float* slot = params.vec3Values[params.vec3Count++];
-                        slot[0] = static_cast<float>(x);
-                        slot[1] = static_cast<float>(y);
-                        slot[2] = static_cast<float>(z);
-                    }
-                }
+                row = params.vec3Values[slot];
+                placed = readHostVector(type.fetchName, def.name, [&] {
+                    _effect.fetchDouble3DParam(def.name)->getValueAtTime(time, v[0], v[1], v[2]);
+                });
                 break;
             case KernelSlot::Color:
-                if (params.colorCount < MAX_VECTOR_VALUES) {
-                    double r = 0.0;
-                    double g = 0.0;
-                    double b = 0.0;
-                    if (readHostVector(type.fetchName, def.name, [&] {
-                            _effect.fetchRGBParam(def.name)->getValueAtTime(time, r, g, b);
-                        })) {
-                        float* slot = params.colorValues[params.colorCount++];
-                        slot[0] = static_cast<float>(r);
-                        slot[1] = static_cast<float>(g);
-                        slot[2] = static_cast<float>(b);
-                    }
-                }
+                row = params.colorValues[slot];
+                placed = readHostVector(type.fetchName, def.name, [&] {
+                    _effect.fetchRGBParam(def.name)->getValueAtTime(time, v[0], v[1], v[2]);
+                });
                 break;
             case KernelSlot::ColorRgba:
-                if (params.colorRgbaCount < MAX_VECTOR_VALUES) {
-                    double r = 0.0;
-                    double g = 0.0;
-                    double b = 0.0;
-                    double a = 0.0;
-                    if (readHostVector(type.fetchName, def.name, [&] {
-                            _effect.fetchRGBAParam(def.name)->getValueAtTime(time, r, g, b, a);
-                        })) {
-                        float* slot = params.colorRgbaValues[params.colorRgbaCount++];
-                        slot[0] = static_cast<float>(r);
-                        slot[1] = static_cast<float>(g);
-                        slot[2] = static_cast<float>(b);
-                        slot[3] = static_cast<float>(a);
-                    }
-                }
+                row = params.colorRgbaValues[slot];
+                placed = readHostVector(type.fetchName, def.name, [&] {
+                    _effect.fetchRGBAParam(def.name)->getValueAtTime(time, v[0], v[1], v[2], v[3]);
+                });
                 break;
             case KernelSlot::None:
                 break;
         }
+        if (!placed) {
+            continue;
+        }
+        for (std::size_t i = 0; row != nullptr && i < type.componentCount(); ++i) {
+            row[i] = static_cast<float>(v[i]);
+        }
+        slots.take(array);
     }
+    params.floatCount = slots.count(KernelSlot::Float);
+    params.intCount = slots.count(KernelSlot::Int);
+    params.boolCount = slots.count(KernelSlot::Bool);
+    params.vec2Count = slots.count(KernelSlot::Vec2);
+    params.vec3Count = slots.count(KernelSlot::Vec3);
+    params.colorCount = slots.count(KernelSlot::Color);
+    params.colorRgbaCount = slots.count(KernelSlot::ColorRgba);
     return params;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "definition/KernelArrays.h"
 #include "gpu/GpuTypes.h"
 
 // The records every kernel receives by value. A kernel finds a value only by
@@ -121,10 +122,10 @@ struct SourceConnections {
     }
 };
 
-constexpr int MAX_FLOAT_VALUES = 64;
-constexpr int MAX_INT_VALUES = 32;
-constexpr int MAX_BOOL_VALUES = 32;
-constexpr int MAX_VECTOR_VALUES = 16;
+constexpr int MAX_FLOAT_VALUES = kernel_arrays::FLOAT_CAPACITY;
+constexpr int MAX_INT_VALUES = kernel_arrays::INT_CAPACITY;
+constexpr int MAX_BOOL_VALUES = kernel_arrays::BOOL_CAPACITY;
+constexpr int MAX_VECTOR_VALUES = kernel_arrays::VECTOR_CAPACITY;
 
 // The effect's parameter values at render time. A parameter's slot is its
 // rank, in definition order, among the parameters of its array that got a

@@ -9,11 +9,16 @@
 // launches it on `stream` (either back-end) over the frame, with the five
 // records, for one pass that reads `inputTexture` (0: none) and writes
 // `outputSurface`. It checks no errors; the pass runner does.
-using KernelPassFunction = void (*)(
-    const gpu::Stream& stream, const SystemParameters& systemParameters,
-    const PipelineParameters& pipelineParameters, const SourceConnections& sourceConnections,
-    const AnimatedParameters& animatedParameters, const BundledResources& bundledResources,
-    const char* kernelName, gpu::TextureObject inputTexture, gpu::SurfaceObject outputSurface);
+// Generated sources declare launchers with the signature itself
+// (`KernelPassSignature call_S_kernel_Pass;`).
+using KernelPassSignature = void(const gpu::Stream& stream,
+                                 const SystemParameters& systemParameters,
+                                 const PipelineParameters& pipelineParameters,
+                                 const SourceConnections& sourceConnections,
+                                 const AnimatedParameters& animatedParameters,
+                                 const BundledResources& bundledResources, const char* kernelName,
+                                 gpu::TextureObject inputTexture, gpu::SurfaceObject outputSurface);
+using KernelPassFunction = KernelPassSignature*;
 
 struct KernelRegistryEntry {
     const char* stem;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "definition/EffectVersion.h"
 #include "definition/EmbeddedXml.h"
 #include "effect/GenericEffect.h"
 #include "gpu/Devices.h"
@@ -14,21 +15,15 @@
 #include "plugin/XMLParameterManager.h"
 #include "util/Logger.h"
 
-namespace {
-
-constexpr unsigned int PLUGIN_VERSION_MAJOR = 1;
-constexpr unsigned int PLUGIN_VERSION_MINOR = 0;
-
-}  // namespace
-
-GenericEffectFactory::GenericEffectFactory(const std::string& xmlPath)
-    : PluginFactoryHelper(generatePluginIdentifier(xmlPath), PLUGIN_VERSION_MAJOR,
-                          PLUGIN_VERSION_MINOR),
+GenericEffectFactory::GenericEffectFactory(const std::string& xmlPath,
+                                           const std::string& identifierPrefix)
+    : PluginFactoryHelper(generatePluginIdentifier(xmlPath, identifierPrefix),
+                          effectVersionOf(EMBEDDED_XML).major, effectVersionOf(EMBEDDED_XML).minor),
       _xmlFilePath(xmlPath) {
     Logger* log = Logger::getInstance();
     log->logMessage("GenericEffectFactory::constructor started");
     loadDefinition();
-    _pluginIdentifier = generatePluginIdentifier(xmlPath);
+    _pluginIdentifier = generatePluginIdentifier(xmlPath, identifierPrefix);
     log->logMessage("GenericEffectFactory::constructor finishing");
 }
 
@@ -152,7 +147,8 @@ std::unique_ptr<OFX::ImageEffect> GenericEffectFactory::createInstance(OfxImageE
     return std::make_unique<GenericEffect>(handle, _xmlFilePath);
 }
 
-std::string GenericEffectFactory::generatePluginIdentifier(const std::string& xmlPath) {
+std::string GenericEffectFactory::generatePluginIdentifier(const std::string& xmlPath,
+                                                           const std::string& prefix) {
     std::string stem = xmlPath;
     const std::size_t separator = stem.find_last_of("/\\");
     if (separator != std::string::npos) {
@@ -162,7 +158,7 @@ std::string GenericEffectFactory::generatePluginIdentifier(const std::string& xm
     if (dot != std::string::npos) {
         stem.erase(dot);
     }
-    return IDENTIFIER_PREFIX + stem;
+    return prefix + stem;
 }
 
 void GenericEffectFactory::setupBasicProperties(OFX::ImageEffectDescriptor& desc) {

@@ -14,12 +14,16 @@
 // load to unload; a later load parses it again.
 class GenericEffectFactory : public OFX::PluginFactoryHelper<GenericEffectFactory> {
   public:
-    // Reverse-domain prefix of every identifier built from this framework.
+    // Reverse-domain prefix of identifiers built from this framework, unless
+    // an effect's build sets its own.
     static constexpr char IDENTIFIER_PREFIX[] = "org.ofxfw.";
 
-    // Parses the embedded definition and registers it under its name. Throws
-    // std::runtime_error when the definition cannot be parsed.
-    explicit GenericEffectFactory(const std::string& xmlPath);
+    // Parses the embedded definition and registers it under its name; the
+    // plug-in's identifier is `identifierPrefix` and the definition's file
+    // stem, its version the definition's `version` (1.0 when it has none).
+    // Throws std::runtime_error when the definition cannot be parsed.
+    explicit GenericEffectFactory(const std::string& xmlPath,
+                                  const std::string& identifierPrefix = IDENTIFIER_PREFIX);
 
     // Parses the definition again after an unload released it; throws as the
     // constructor does.
@@ -35,7 +39,8 @@ class GenericEffectFactory : public OFX::PluginFactoryHelper<GenericEffectFactor
 
     // The prefix followed by the definition file's name without its directory
     // and its last extension.
-    static std::string generatePluginIdentifier(const std::string& xmlPath);
+    static std::string generatePluginIdentifier(const std::string& xmlPath,
+                                                const std::string& prefix = IDENTIFIER_PREFIX);
     // Contexts, pixel depths and the capability flags every effect shares.
     static void setupBasicProperties(OFX::ImageEffectDescriptor& desc);
 

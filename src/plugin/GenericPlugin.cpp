@@ -36,7 +36,8 @@ void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids) {
     log->logMessage(LogLevel::Info, "XML path: %s", PLUGIN_DEFINITION_PATH);
 
     if (!s_factory) {
-        s_factory = std::make_unique<GenericEffectFactory>(PLUGIN_DEFINITION_PATH);
+        s_factory = std::make_unique<GenericEffectFactory>(PLUGIN_DEFINITION_PATH,
+                                                           PLUGIN_IDENTIFIER_PREFIX);
     }
     ids.push_back(s_factory.get());
 }

@@ -3,6 +3,7 @@
 #   INPUT         definition file
 #   OUTPUT        optional --output file (removed first)
 #   STRICT        optional: pass --strict
+#   KERNEL_DIR    optional: pass --kernel-dir
 #   EXPECT_RC     expected exit code
 #   EXPECT_STDOUT, EXPECT_STDERR, EXPECT_OUTPUT   optional regular expressions
 #   EXPECT_STDOUT_FILE   optional file whose text stdout must equal exactly
@@ -13,6 +14,9 @@ if(DEFINED OUTPUT)
 endif()
 if(STRICT)
     list(APPEND command --strict)
+endif()
+if(DEFINED KERNEL_DIR)
+    list(APPEND command --kernel-dir "${KERNEL_DIR}")
 endif()
 execute_process(COMMAND ${command}
                 RESULT_VARIABLE rc

@@ -39,6 +39,26 @@ TEST_P(ProbeDefinitionsTest, ExecutionTextsReadAsWholeNumbersOfAtLeastOne) {
     EXPECT_EQ(octalDigits(runs[1]), "11122") << "totalProcessExecutions";
 }
 
+// Kernels read parameters by name: the same definition with its parameters
+// in another order, and a float before `step`, renders the same pictures.
+TEST_P(ProbeDefinitionsTest, ReorderedParametersRenderTheSamePicture) {
+    const RgbaImage plate = gradientPicture(24, 8);
+    for (const char* probe : {"0", "1"}) {
+        SCOPED_TRACE(std::string("probe ") + probe);
+        ofxhost::RenderResult results[2];
+        const char* bundles[2] = {kPipelineProbeBundle, kProbeReorderedBundle};
+        for (int i = 0; i < 2; ++i) {
+            ProbeSession session(bundles[i], GetParam());
+            session.set("probe", probe);
+            session.set("step", "0.5");
+            session.set("first_runs", "2");
+            results[i] = session.render(plate);
+            ASSERT_EQ(results[i].status, kOfxStatOK) << results[i].reason;
+        }
+        EXPECT_TRUE(imagesNear(results[0].image, results[1].image, 0.0));
+    }
+}
+
 // A launcher that throws and a kernel without a launcher each lose their
 // pass, with a message; the passes after them still run and keep their
 // numbers: the last one stamps pass 3 of 3.

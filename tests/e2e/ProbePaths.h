@@ -6,5 +6,9 @@ extern const char kPipelineProbeBundle[];
 extern const char kProbeCountsBundle[];
 extern const char kProbeFaultsBundle[];
 extern const char kProbeSkipBundle[];
+// The effect of the README's authoring section.
+extern const char kTintedBoxBundle[];
+// The Pipeline Probe with its parameters reordered.
+extern const char kProbeReorderedBundle[];
 // The EXR file the probe effects carry as their bundled texture.
 extern const char kProbeTexelsFile[];

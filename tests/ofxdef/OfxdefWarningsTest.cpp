@@ -55,7 +55,7 @@ class OfxdefWarningsTest : public testing::TestWithParam<WarningCase> {
 TEST_P(OfxdefWarningsTest, WarnsWithLineAndColumnAndFailsOnlyWhenStrict) {
     const std::vector<Finding>& expected = GetParam().warnings;
 
-    const OfxdefRun lenient = runOfxdef({"check", path});
+    const OfxdefRun lenient = runOfxdef({"check", path, "--launchers=k"});
     ASSERT_EQ(lenient.status, 0) << lenient.err;
     EXPECT_EQ(lenient.err, errorLines(path, "warning", expected));
     const nlohmann::json summary = nlohmann::json::parse(lenient.out, nullptr, false);
@@ -67,7 +67,7 @@ TEST_P(OfxdefWarningsTest, WarnsWithLineAndColumnAndFailsOnlyWhenStrict) {
     }
     EXPECT_EQ(summary["warnings"], warnings);
 
-    const OfxdefRun strict = runOfxdef({"check", path, "--strict"});
+    const OfxdefRun strict = runOfxdef({"check", path, "--strict", "--launchers=k"});
     EXPECT_EQ(strict.status, 1);
     EXPECT_EQ(strict.out, "");
     EXPECT_EQ(strict.err, errorLines(path, "warning", expected) +
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     <parameter name="mode" type="choice"><option value="a"/></parameter>
   </parameters>
   <pipeline>
-    <process name="main" executions="param:mode"/>
+    <process name="main" executions="param:mode"><cuda file="k.cu"/></process>
   </pipeline>
 </effect>)",
                     {{6, 26,
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"executions_that_are_no_count",
                     R"(<effect name="T" category="C">
   <pipeline>
-    <process name="main" executions="twice"/>
+    <process name="main" executions="twice"><cuda file="k.cu"/></process>
   </pipeline>
 </effect>)",
                     {{3, 26,
@@ -229,9 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
   <pipeline/>
   <overlays><pont param="at"/></overlays>
 </effect>)",
-                    {{4, 14,
-                      "overlay element 'pont' is no control; the plug-in ignores it (known: "
-                      "point, radius, scale2d, vslider, vector, ellipse, qualifier)"}}},
+                    {{4, 14, "unknown element 'pont'; did you mean 'point'?"}}},
         WarningCase{"unknown_colour",
                     R"(<effect name="T" category="C">
   <parameters><parameter name="at" type="vec2"/></parameters>

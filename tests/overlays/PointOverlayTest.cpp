@@ -8,11 +8,13 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "OverlayHarness.h"
 #include "OverlayShapes.h"
+#include "definition/DefinitionSchema.h"
 #include "ofx/api/ofx_param.h"
 #include "overlays/PointOverlay.h"
 #include "overlays/VectorOverlay.h"
@@ -39,6 +41,19 @@ TEST(PointOverlayTest, StyleKeywordsInAnyCaseElseCrosshair) {
     for (const auto& [text, style] : cases) {
         EXPECT_EQ(OFX::PointOverlay::parseStyle(text), style) << text;
     }
+}
+
+// The checker knows a point style by the definition's element table: every
+// style it accepts draws a shape of its own, and it accepts them all.
+TEST(PointOverlayTest, TheDefinitionTableNamesEveryStyle) {
+    const AttributeSchema* known = findElementSchema("overlays", "point")->attribute("style");
+    ASSERT_NE(known, nullptr);
+    std::set<Style> styles;
+    for (const char* name : known->values) {
+        styles.insert(OFX::PointOverlay::parseStyle(name));
+    }
+    EXPECT_EQ(styles.size(), known->values.size());
+    EXPECT_EQ(styles.size(), 7u);
 }
 
 // The shapes of a style at frame position p under pixel scale s, in order.

@@ -1,7 +1,9 @@
 #include "DefinitionCheck.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "DefinitionFile.h"
 #include "DefinitionJson.h"
 #include "Diagnostic.h"
+#include "KernelSources.h"
+#include "SchemaCheck.h"
 #include "TextBytes.h"
 #include "definition/XMLEffectDefinition.h"
 #include "util/BoundedFile.h"
@@ -60,6 +64,20 @@ bool writeSummary(const std::string& summary, const std::string& outputPath) {
     return true;
 }
 
+// Writes a generated source unless it already holds `text`, so that
+// rechecking an unchanged definition rebuilds nothing.
+bool writeIfChanged(const std::string& text, const std::string& outputPath) {
+    std::ifstream in(outputPath, std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.good() || in.eof()) {
+        if (old == text) {
+            return true;
+        }
+    }
+    in.close();
+    return writeSummary(text, outputPath);
+}
+
 }  // namespace
 
 int checkDefinition(const CheckOptions& options) {
@@ -88,14 +106,35 @@ int checkDefinition(const CheckOptions& options) {
         if (!definition.lastErrorWhere().empty()) {
             message += " (" + definition.lastErrorWhere() + ")";
         }
+        // A misspelt name is often the cause: show those first, at their
+        // own places.
+        for (const Diagnostic& unknown : findUnknownNames(text)) {
+            print(path, lines, unknown);
+        }
         print(path, lines, {Diagnostic::Severity::Error, definition.lastErrorOffset(), message});
         return 1;
+    }
+
+    // Launchers listed are written by hand; otherwise the kernel folder
+    // says what there is.
+    std::optional<std::set<std::string>> launchers = options.launchers;
+    KernelFolder folder;
+    if (launchers) {
+        folder.bridges = *launchers;
+    } else if (!options.kernelDir.empty()) {
+        folder = KernelFolder::scan(options.kernelDir, cudaKernelStems(definition));
+        launchers = folder.launchers();
+    }
+    if (!launchers && !cudaKernelStems(definition).empty()) {
+        std::cerr << path
+                  << ": note: could not check that the cuda kernels have launchers; give "
+                     "--launchers=STEM,... or --kernel-dir=DIR\n";
     }
 
     std::vector<Diagnostic> warnings;
     bool failed = false;
     for (Diagnostic& diagnostic :
-         findDefinitionProblems(text, lines, definition, options.launchers)) {
+         findDefinitionProblems(text, lines, definition, launchers, !options.allowMissingKernels)) {
         print(path, lines, diagnostic);
         if (diagnostic.severity == Diagnostic::Severity::Error) {
             failed = true;
@@ -109,6 +148,20 @@ int checkDefinition(const CheckOptions& options) {
         failed = true;
     }
     if (failed) {
+        return 1;
+    }
+
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    if (!options.parametersHeader.empty() &&
+        !writeIfChanged(parameterHeader(definition, fileName), options.parametersHeader)) {
+        return 1;
+    }
+    if (!options.launcherSource.empty() &&
+        !writeIfChanged(launcherSource(definition, fileName, folder), options.launcherSource)) {
+        return 1;
+    }
+    if (!options.registrySource.empty() &&
+        !writeIfChanged(registrySource(definition, fileName, folder), options.registrySource)) {
         return 1;
     }
 

@@ -3,12 +3,17 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <utility>
 
 #include "NumberText.h"
+#include "SchemaCheck.h"
 #include "definition/DefinitionError.h"
+#include "definition/DefinitionNumbers.h"
+#include "definition/EffectVersion.h"
 #include "definition/FrameworkParameterNames.h"
 #include "definition/IdentityOperators.h"
 #include "definition/NamedColors.h"
@@ -93,15 +98,6 @@ std::string knownTypeList() {
     return list;
 }
 
-std::string knownOverlayList() {
-    std::string list;
-    for (int value = 0; value <= static_cast<int>(OverlayType::qualifier); ++value) {
-        list += list.empty() ? "" : ", ";
-        list += XMLEffectDefinition::overlayTypeName(static_cast<OverlayType>(value));
-    }
-    return list;
-}
-
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -110,8 +106,12 @@ class DefinitionChecker {
   public:
     DefinitionChecker(const std::string& text, const LineIndex& lines,
                       const XMLEffectDefinition& definition,
-                      const std::optional<std::set<std::string>>& launchers)
-        : _text(text), _lines(lines), _definition(definition), _launchers(launchers) {
+                      const std::optional<std::set<std::string>>& launchers, bool rendered)
+        : _text(text),
+          _lines(lines),
+          _definition(definition),
+          _launchers(launchers),
+          _rendered(rendered) {
         // With a repeated name the later declaration counts, as in lookups.
         for (const XMLEffectDefinition::ParameterDef& parameter : definition.getParameters()) {
             _types[parameter.name] = &parameterTypeInfo(parameter.type);
@@ -125,12 +125,16 @@ class DefinitionChecker {
             return {};
         }
         const pugi::xml_node effect = _document.child("effect");
+        checkVersion(effect);
         checkParameters(effect.child("parameters"));
         checkNames(effect);
         checkInputsAndResources(effect);
         checkPipeline(effect.child("pipeline"));
         checkIdentityConditions(effect.child("identity_conditions"));
         checkOverlays(effect.child("overlays"));
+        for (Diagnostic& unknown : findUnknownNames(_text)) {
+            _found.push_back(std::move(unknown));
+        }
         std::stable_sort(
             _found.begin(), _found.end(),
             [](const Diagnostic& a, const Diagnostic& b) { return a.offset < b.offset; });
@@ -228,6 +232,7 @@ class DefinitionChecker {
                          {"default", "min", "max", "displayMin", "displayMax", "inc"}) {
                         checkReal(node, attribute, what);
                     }
+                    checkRange(node, type, what);
                     break;
                 case ParameterForm::Choice:
                     checkReal(node, "default", what);
@@ -262,9 +267,78 @@ class DefinitionChecker {
         if (!node.attribute("default")) {
             return;
         }
+        checkComponentCount(node, type, what);
         checkRealList(node, "default", what, type.componentCount());
         checkRealList(node, "min", what, SIZE_MAX);
         checkRealList(node, "max", what, SIZE_MAX);
+    }
+
+    // The plug-in reports the version to the host as two numbers.
+    void checkVersion(const pugi::xml_node& effect) {
+        const pugi::xml_attribute version = effect.attribute("version");
+        if (version && !parseEffectVersion(version.value())) {
+            warn(offsetOf(effect, version), "version " + quoted(version.value()) +
+                                                " is not MAJOR.MINOR; the plug-in reports 1.0");
+        }
+    }
+
+    // What the host makes of a number parameter's default and range: the
+    // plug-in's own reading (min 0 and max 1 when absent), clamped by the
+    // host, integers truncated.
+    void checkRange(const pugi::xml_node& node, const ParameterTypeInfo& type,
+                    const std::string& what) {
+        const pugi::xml_attribute defaultText = node.attribute("default");
+        const pugi::xml_attribute minText = node.attribute("min");
+        const pugi::xml_attribute maxText = node.attribute("max");
+        const double value = attributeDouble(defaultText, 0.0);
+        const double minimum = attributeDouble(minText, 0.0);
+        const double maximum = attributeDouble(maxText, 1.0);
+        if (!std::isfinite(value) || !std::isfinite(minimum) || !std::isfinite(maximum)) {
+            return;  // reported as numbers out of range
+        }
+        const bool isInt = type.fetchedAs == HostParamKind::Int;
+        if (minimum > maximum) {
+            warn(offsetOf(node, minText ? minText : maxText),
+                 what + ": min " + number(minimum) + " is above max " + number(maximum) +
+                     "; the host gets an empty range");
+            return;
+        }
+        if (defaultText && isInt && value != std::trunc(value)) {
+            warn(offsetOf(node, defaultText),
+                 what + ": default " + quoted(defaultText.value()) +
+                     " is not a whole number; the plug-in truncates it to " +
+                     number(std::trunc(value)));
+        }
+        if (value < minimum || value > maximum) {
+            warn(offsetOf(node, defaultText ? defaultText : (minText ? minText : maxText)),
+                 what + ": default " + number(value) + " is outside [" + number(minimum) + ", " +
+                     number(maximum) + "]" +
+                     (minText && maxText ? "" : " (min 0 and max 1 when not given)") +
+                     "; the host clamps it");
+        }
+    }
+
+    // A default list reads one number per component; missing ones leave the
+    // component out, extra ones are dropped.
+    void checkComponentCount(const pugi::xml_node& node, const ParameterTypeInfo& type,
+                             const std::string& what) {
+        const std::size_t count = splitText(node.attribute("default").as_string(), ',').size();
+        const std::size_t expected = type.componentCount();
+        // A colour with alpha may leave alpha out (1).
+        const bool alphaLeftOut = type.type == ParameterType::ColorRgba && count == 3;
+        if (count != expected && !alphaLeftOut) {
+            warn(offsetOf(node, node.attribute("default")),
+                 what + ": default has " + std::to_string(count) + " value" +
+                     (count == 1 ? "" : "s") + "; a " + type.xmlName + " takes " +
+                     std::to_string(expected) +
+                     (type.type == ParameterType::ColorRgba ? " (or 3, alpha 1)" : ""));
+        }
+    }
+
+    static std::string number(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
 
     // Parameters and groups share one set of names at the host, together
@@ -329,6 +403,12 @@ class DefinitionChecker {
             const std::string what =
                 "process " + quoted(process.attribute("name").as_string("unnamed_process"));
             checkExecutions(process, what);
+            if (_rendered && !process.child("cuda")) {
+                report(Diagnostic::Severity::Error, offsetOf(process),
+                       what +
+                           " has no cuda kernel (the kernels both back-ends run); every frame "
+                           "would come out transparent black");
+            }
             for (const pugi::xml_node kernel : process.children()) {
                 if (kernel.type() != pugi::node_element) {
                     continue;
@@ -441,10 +521,8 @@ class DefinitionChecker {
                 continue;
             }
             OverlayType type = OverlayType::point;
+            // Other names are unknown elements (SchemaCheck).
             if (!XMLEffectDefinition::findOverlayType(node.name(), type)) {
-                warn(offsetOf(node), "overlay element " + quoted(node.name()) +
-                                         " is no control; the plug-in ignores it (known: " +
-                                         knownOverlayList() + ")");
                 continue;
             }
             if (node.attribute("param").as_string()[0] == '\0') {
@@ -547,6 +625,7 @@ class DefinitionChecker {
     const LineIndex& _lines;
     const XMLEffectDefinition& _definition;
     const std::optional<std::set<std::string>>& _launchers;
+    bool _rendered;
     std::map<std::string, const ParameterTypeInfo*> _types;
     pugi::xml_document _document;
     std::vector<Diagnostic> _found;
@@ -556,6 +635,6 @@ class DefinitionChecker {
 
 std::vector<Diagnostic> findDefinitionProblems(
     const std::string& text, const LineIndex& lines, const XMLEffectDefinition& definition,
-    const std::optional<std::set<std::string>>& launchers) {
-    return DefinitionChecker(text, lines, definition, launchers).run();
+    const std::optional<std::set<std::string>>& launchers, bool rendered) {
+    return DefinitionChecker(text, lines, definition, launchers, rendered).run();
 }

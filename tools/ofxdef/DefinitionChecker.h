@@ -14,6 +14,8 @@ class XMLEffectDefinition;
 // conditions, overlays and execution counts bound to missing or unsuitable
 // parameters, numbers that do not read as numbers, repeated names, and, given
 // the kernel stems the build has launchers for, CUDA kernels without one.
+// For an effect that is `rendered`, a process without a CUDA kernel (the
+// only kind both back-ends run) is an error.
 // Numbers
 // out of range (1e999, nan, -inf) are errors; everything else is a warning.
 //
@@ -22,4 +24,4 @@ class XMLEffectDefinition;
 // `lines` indexes `text`.
 std::vector<Diagnostic> findDefinitionProblems(
     const std::string& text, const LineIndex& lines, const XMLEffectDefinition& definition,
-    const std::optional<std::set<std::string>>& launchers = std::nullopt);
+    const std::optional<std::set<std::string>>& launchers = std::nullopt, bool rendered = true);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "definition/KernelParameterLayout.h"
+
 namespace {
 
 using Definition = XMLEffectDefinition;
@@ -150,6 +152,20 @@ json toJson(const Definition::OverlayDef& overlay) {
             {"children", listToJson(overlay.children)}};
 }
 
+// The parameters, each with the kernel array and slot it is read from (null
+// for those that reach no kernel).
+json parametersToJson(const XMLEffectDefinition& definition) {
+    json list = listToJson(definition.getParameters());
+    const std::vector<KernelParameterPlace> places = kernelParameterLayout(definition);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const bool placed = places[i].slot >= 0;
+        list[i]["kernelArray"] =
+            placed ? json(kernelArrayInfo(places[i].array).field) : json(nullptr);
+        list[i]["kernelSlot"] = placed ? json(places[i].slot) : json(nullptr);
+    }
+    return list;
+}
+
 }  // namespace
 
 nlohmann::ordered_json definitionToJson(const XMLEffectDefinition& definition) {
@@ -162,7 +178,7 @@ nlohmann::ordered_json definitionToJson(const XMLEffectDefinition& definition) {
             {"description", definition.getDescription()},
             {"inputs", listToJson(definition.getInputs())},
             {"resources", listToJson(definition.getBundledResources())},
-            {"parameters", listToJson(definition.getParameters())},
+            {"parameters", parametersToJson(definition)},
             {"uiGroups", listToJson(definition.getUIGroups())},
             {"pipelines", listToJson(definition.getPipelines())},
             {"effectExecutions", definition.getEffectExecutions()},

@@ -26,6 +26,17 @@ int main(int argc, char** argv) {
                 "--launchers", launchers,
                 "Kernel stems this build has launchers for, separated by commas (may be empty)")
             ->expected(0, 1);
+    check->add_option("--kernel-dir", options.kernelDir,
+                      "Folder of the kernels (S.cuh, S_bridge.cu); gives the launchers when "
+                      "--launchers is not given");
+    check->add_option("--parameters-header", options.parametersHeader,
+                      "Write the kernels' parameter header to this file");
+    check->add_option("--launcher-source", options.launcherSource,
+                      "Write the launchers of the kernels in --kernel-dir to this file");
+    check->add_option("--registry-source", options.registrySource,
+                      "Write the kernel registry of the launchers in --kernel-dir to this file");
+    check->add_flag("--allow-missing-kernels", options.allowMissingKernels,
+                    "A process without a cuda kernel is no error");
 
     try {
         app.parse(argc, argv);

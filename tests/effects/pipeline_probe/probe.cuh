@@ -1,12 +1,13 @@
 #pragma once
 
+#include "effect_parameters.h"
 #include "gpu/EffectKernel.h"
 
 // The kernel of the probe effects, which exist to be tested: every pass
 // writes something a test can predict from the source picture and the
-// records alone. The `probe` choice (int slot 0) picks what:
+// records alone. The `probe` choice picks what:
 //
-//   add       the working image plus `step` (float slot 0) in red, green and
+//   add       the working image plus `step` in red, green and
 //             blue; alpha stays.
 //   trace     the working image times 8 plus one digit per channel, so that
 //             on a black plate each channel holds, in octal, one digit per
@@ -25,8 +26,6 @@
 // The kernel id tells the kernels apart: each kernel file's launcher passes
 // its own.
 struct ProbeKernel {
-    static constexpr int PROBE_SLOT = 0;
-    static constexpr int STEP_SLOT = 0;
     static constexpr int LAYER_SOURCE = 1;
 
     static constexpr int ADD = 0;
@@ -45,10 +44,10 @@ struct ProbeKernel {
         const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(system.width);
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(system.height);
         gpu::Float4 result{0.0f, 0.0f, 0.0f, 0.0f};
-        switch (params.intValues[PROBE_SLOT]) {
+        switch (gpu::param<param::probe>(params)) {
             case ADD: {
                 const gpu::Float4 image = gpu::sampleTexture(working, u, v);
-                const float step = params.floatValues[STEP_SLOT];
+                const float step = gpu::param<param::step>(params);
                 result = gpu::Float4{image.x + step, image.y + step, image.z + step, image.w};
                 break;
             }
