@@ -91,8 +91,7 @@ TEST_P(GalleryTest, GaussianBlurIsTwoPassesOfTheGaussianTable) {
     for (const Case c : {Case{3, 1.5f}, Case{9, 4.0f}, Case{1, 0.5f}}) {
         SCOPED_TRACE("radius " + std::to_string(c.radius) + ", sigma " + std::to_string(c.sigma));
         ProbeSession session(kGaussianBlurBundle, GetParam());
-        session.set("radius", std::to_string(c.radius));
-        session.set("sigma", std::to_string(c.sigma));
+        session.set({{"radius", std::to_string(c.radius)}, {"sigma", std::to_string(c.sigma)}});
         const ofxhost::RenderResult result = session.render(source);
         ASSERT_EQ(result.status, kOfxStatOK) << result.reason;
         EXPECT_FALSE(result.identity);
@@ -129,11 +128,11 @@ TEST_P(GalleryTest, GlowAddsTheBlurredLightAboveTheThreshold) {
     const float intensity = 1.5f;
     const float tint[3] = {1.0f, 0.5f, 0.25f};
     ProbeSession session(kGlowBundle, GetParam());
-    session.set("threshold", "0.5");
-    session.set("radius", "4");
-    session.set("sigma", "2");
-    session.set("intensity", "1.5");
-    session.set("tint", "1,0.5,0.25");
+    session.set({{"threshold", "0.5"},
+                 {"radius", "4"},
+                 {"sigma", "2"},
+                 {"intensity", "1.5"},
+                 {"tint", "1,0.5,0.25"}});
     const ofxhost::RenderResult result = session.render(source);
     ASSERT_EQ(result.status, kOfxStatOK) << result.reason;
 
@@ -185,11 +184,11 @@ TEST_P(GalleryTest, EchoTrailGrowsAnEchoPerEffectExecution) {
     for (const int count : {1, 3, 5}) {
         SCOPED_TRACE(std::to_string(count) + " echoes");
         ProbeSession session(kEchoTrailBundle, GetParam());
-        session.set("echoes", std::to_string(count));
-        session.set("center", "0.25,-0.125");
-        session.set("zoom", "1.25");
-        session.set("decay", "0.5");
-        session.set("grain", "0");
+        session.set({{"echoes", std::to_string(count)},
+                     {"center", "0.25,-0.125"},
+                     {"zoom", "1.25"},
+                     {"decay", "0.5"},
+                     {"grain", "0"}});
         const ofxhost::RenderResult result = session.render(source);
         ASSERT_EQ(result.status, kOfxStatOK) << result.reason;
         EXPECT_TRUE(imagesNear(echoes(source, count, 0.25f, -0.125f, 1.25f, 0.5f), result.image,
@@ -206,9 +205,7 @@ TEST_P(GalleryTest, EchoTrailAddsTheBundledGrainMovingWithTheFrame) {
     for (const int frame : {0, 3}) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         ProbeSession session(kEchoTrailBundle, GetParam());
-        session.set("echoes", "2");
-        session.set("decay", "0");
-        session.set("grain", "0.5");
+        session.set({{"echoes", "2"}, {"decay", "0"}, {"grain", "0.5"}});
         const ofxhost::RenderResult result = session.render(source, frame);
         ASSERT_EQ(result.status, kOfxStatOK) << result.reason;
         const RgbaImage expected = mapped(source, [&](int x, int y, float* out) {

@@ -22,9 +22,7 @@ using ofxhost::RgbaImage;
 TEST(NewEffectScaffoldTest, RendersExposureAndTint) {
     const RgbaImage source = gradientPicture(32, 16);
     ProbeSession session(kNewEffectBundle, Backend::Cpu);
-    session.set("exposure", "1");
-    session.set("tint", "1,0.5,0.25");
-    session.set("falloff", "0");
+    session.set({{"exposure", "1"}, {"tint", "1,0.5,0.25"}, {"falloff", "0"}});
     const ofxhost::RenderResult result = session.render(source);
     ASSERT_EQ(result.status, kOfxStatOK) << result.reason;
     RgbaImage expected = source;
@@ -45,17 +43,14 @@ TEST(NewEffectScaffoldTest, ExposureFadesFromTheCentre) {
     const float grey[4] = {0.25f, 0.25f, 0.25f, 1.0f};
     const RgbaImage source = uniformPicture(32, 32, grey);
     ProbeSession session(kNewEffectBundle, Backend::Cpu);
-    session.set("exposure", "2");
-    session.set("tint", "1,1,1");
-    session.set("falloff", "1.5");
-    session.set("center", "-0.5,-0.5");
+    session.set(
+        {{"exposure", "2"}, {"tint", "1,1,1"}, {"falloff", "1.5"}, {"center", "-0.5,-0.5"}});
     const ofxhost::RenderResult result = session.render(source);
     ASSERT_EQ(result.status, kOfxStatOK) << result.reason;
     // The bottom-left pixel's centre lies 1/64 of the height from the
     // centre along each axis.
     const float distance = std::sqrt(2.0f) / 64.0f;
-    EXPECT_NEAR(result.image.at(0, 0)[0], 0.25f * std::exp2(2.0f * (1.0f - 1.5f * distance)),
-                1e-6);
+    EXPECT_NEAR(result.image.at(0, 0)[0], 0.25f * std::exp2(2.0f * (1.0f - 1.5f * distance)), 1e-6);
     EXPECT_FLOAT_EQ(result.image.at(31, 31)[0], 0.25f);
 }
 
