@@ -13,6 +13,24 @@ include("${CMAKE_CURRENT_LIST_DIR}/EffectProject.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run(bash "${NEW_EFFECT}" "${NAME}" --dir "${WORK_DIR}/src/effects")
+# An existing effect is never written over, and a name that cannot be a
+# kernel's stem is refused before anything is written.
+set(kernel "${WORK_DIR}/src/effects/${NAME}/${NAME}.cuh")
+file(APPEND "${kernel}" "// edited\n")
+file(READ "${kernel}" edited)
+foreach(name "${NAME}" "Bad-Name" "9lives")
+    execute_process(COMMAND bash "${NEW_EFFECT}" "${name}" --dir "${WORK_DIR}/src/effects"
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(rc EQUAL 0)
+        message(FATAL_ERROR "new-effect.sh accepted '${name}'")
+    endif()
+endforeach()
+file(READ "${kernel}" after)
+file(GLOB written RELATIVE "${WORK_DIR}/src/effects" "${WORK_DIR}/src/effects/*")
+if(NOT after STREQUAL edited OR NOT written STREQUAL "${NAME}")
+    message(FATAL_ERROR "new-effect.sh wrote over or beside the effect: ${written}")
+endif()
+
 build_effect_project()
 
 run("${OFXHOST}" render "${WORK_DIR}/build/bundles/${NAME}.ofx.bundle" --size 64x36
