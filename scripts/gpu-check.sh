@@ -2,8 +2,10 @@
 # For a machine with an NVIDIA GPU, run from the project root: builds with
 # CUDA, runs the tests (the CUDA-against-CPU comparisons run only where a
 # device is present), renders the Overlay Test on both back-ends at three
-# sizes and compares them, and times a 4K frame on each. One summary line per
-# check; exits non-zero on any failure.
+# sizes and compares them, runs the gallery's tests on CUDA (its effects
+# against the references the CPU back-end matches exactly) and renders each
+# gallery effect on both back-ends at full size, and times a 4K frame on each.
+# One summary line per check; exits non-zero on any failure.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-gpu}"
@@ -29,11 +31,23 @@ check nvidia-smi nvidia-smi -L
 check build env BUILD_DIR="$build" "$root/scripts/build.sh" -DOFXFW_WITH_CUDA=ON
 check tests ctest --test-dir "$build" --output-on-failure --timeout 600
 check cuda-matches-cpu ctest --test-dir "$build" --output-on-failure -R CudaBackendTest
+check gallery-cuda-matches-references ctest --test-dir "$build" --output-on-failure \
+    -R 'GalleryTest\..*/cuda'
 
 for size in 1920x1080 3840x2160 1000x600; do
     for gpu in none cuda; do
         check "render-$gpu-$size" "$host" render "$bundle" --size "$size" --pattern gradient \
             --gpu "$gpu" --set center=0.2,-0.1 --set Blend=0.75 --output "$work/$gpu-$size.exr"
+    done
+done
+
+# The gallery at full size on both back-ends (the tests above compare small
+# frames with their references).
+for effect in gaussian_blur glow echo_trail; do
+    for gpu in none cuda; do
+        check "render-$effect-$gpu" "$host" render "$build/bundles/$effect.ofx.bundle" \
+            --size 1920x1080 --pattern gradient --gpu "$gpu" --frames 2 \
+            --output "$work/$effect-$gpu.exr"
     done
 done
 

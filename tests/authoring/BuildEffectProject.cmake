@@ -8,15 +8,7 @@
 #   WORK_DIR       a scratch folder
 #   GENERATOR, C, CXX  as this build's
 #   OFXHOST        the headless host
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-        string(JOIN " " command ${ARGN})
-        message(FATAL_ERROR "${command} failed (${rc}):\n${out}\n${err}")
-    endif()
-    set(out "${out}" PARENT_SCOPE)
-    set(err "${err}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/EffectProject.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(effect "${WORK_DIR}/src/effects/tinted_box")
@@ -26,21 +18,7 @@ file(WRITE "${effect}/CMakeLists.txt" [[
 ofxfw_add_effect_definition(tinted_box tinted_box.xml)
 ofxfw_add_ofx_bundle(tinted_box NO_INSTALL)
 ]])
-file(WRITE "${WORK_DIR}/src/CMakeLists.txt" [[
-cmake_minimum_required(VERSION 3.25)
-project(studio_effects LANGUAGES C CXX)
-set(CMAKE_CXX_STANDARD 17)
-find_package(ofxfw CONFIG REQUIRED)
-ofxfw_add_effects("${CMAKE_CURRENT_SOURCE_DIR}/effects")
-]])
-
-run("${CMAKE_COMMAND}" -S "${WORK_DIR}/src" -B "${WORK_DIR}/build" -G "${GENERATOR}"
-    "-DCMAKE_C_COMPILER=${C}" "-DCMAKE_CXX_COMPILER=${CXX}" "-Dofxfw_DIR=${FRAMEWORK_DIR}"
-    -DCMAKE_BUILD_TYPE=Release)
-run("${CMAKE_COMMAND}" --build "${WORK_DIR}/build")
-if(err MATCHES "warning:")
-    message(FATAL_ERROR "the effect does not check clean:\n${err}")
-endif()
+build_effect_project()
 
 set(bundle "${WORK_DIR}/build/bundles/tinted_box.ofx.bundle")
 run("${OFXHOST}" render "${bundle}" --size 32x16 --pattern gradient --set amount=1

@@ -29,6 +29,12 @@ void ProbeSession::set(const std::string& name, const std::string& value) {
     _instance->setValue(name, value, 0.0);
 }
 
+void ProbeSession::set(std::initializer_list<std::pair<std::string, std::string>> values) {
+    for (const auto& [name, value] : values) {
+        set(name, value);
+    }
+}
+
 ofxhost::RenderResult ProbeSession::render(const ofxhost::RgbaImage& source, double time,
                                            int frames, const std::optional<OfxRectI>& window) {
     ofxhost::RenderSettings settings;

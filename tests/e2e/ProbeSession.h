@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BackendTest.h"
@@ -23,6 +25,8 @@ class ProbeSession {
 
     // A user's edit at time 0.
     void set(const std::string& name, const std::string& value);
+    // Users' edits at time 0, in the order given.
+    void set(std::initializer_list<std::pair<std::string, std::string>> values);
     // Renders `frames` frames of `source` from `time` on; the window defaults
     // to the whole picture.
     ofxhost::RenderResult render(const ofxhost::RgbaImage& source, double time = 0.0,
