@@ -64,6 +64,9 @@ struct HostOptions {
     // Render actions are sent while an edit block of the instance's
     // parameters is open, as by a host that renders while a user drags.
     bool renderInEditBlock = false;
+    // paramGetHandle answers kOfxStatErrUnknown for parameters of these
+    // names, as a host that lost or never made them would.
+    std::set<std::string> withheldParams;
 };
 
 }  // namespace ofxhost

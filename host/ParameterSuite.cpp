@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HandedOut.h"
+#include "Host.h"
 #include "ParamSet.h"
 #include "SuiteGuard.h"
 #include "util/Utf8.h"
@@ -146,7 +147,7 @@ OfxStatus paramGetHandle(OfxParamSetHandle handle, const char* name, OfxParamHan
     }
     return withState<ParamSet>(handle, [&](ParamSet& set) {
         Param* found = set.find(name);
-        if (found == nullptr) {
+        if (found == nullptr || set.host().options().withheldParams.count(name) != 0) {
             return kOfxStatErrUnknown;
         }
         *param = found->handle();

@@ -173,7 +173,9 @@ AnimatedParameters GenericProcessor::createAnimatedParameters() {
     AnimatedParameters params{};
     const double time = _hasRenderArgs ? _renderArgs.time : 0.0;
     // The same counter places the parameters in the build's generated
-    // parameter header, so kernels read the slots filled here.
+    // parameter header, so kernels read the slots filled here. A parameter
+    // without a value keeps its slot, zeroed: moving the later ones down
+    // would hand kernels the wrong parameters.
     KernelSlotCounter slots;
     for (const XMLEffectDefinition::ParameterDef& def : _definition.getParameters()) {
         const ParameterTypeInfo& type = parameterTypeInfo(def.type);
@@ -235,10 +237,7 @@ AnimatedParameters GenericProcessor::createAnimatedParameters() {
             case KernelSlot::None:
                 break;
         }
-        if (!placed) {
-            continue;
-        }
-        for (std::size_t i = 0; row != nullptr && i < type.componentCount(); ++i) {
+        for (std::size_t i = 0; placed && row != nullptr && i < type.componentCount(); ++i) {
             row[i] = static_cast<float>(v[i]);
         }
         slots.take(array);

@@ -112,7 +112,7 @@ std::vector<HostCase> hostCases() {
     const OfxRectI nothing{0, 0, 0, 0};
     HostOptions editBlock;
     editBlock.renderInEditBlock = true;
-    return {
+    std::vector<HostCase> cases = {
         renders("InputsLargerThanTheOutput", inputBounds({-5, -3, 29, 20})),
         renders("InputsSmallerThanTheOutput", inputBounds({0, 0, 12, 16}), {0, 0, 12, 16}),
         renders("InputsOffset", inputBounds({6, 4, 30, 20}), {6, 4, kWidth, kHeight}),
@@ -137,6 +137,13 @@ std::vector<HostCase> hostCases() {
         window("InvertedWindow", {14, 9, 6, 2}, nothing),
         renders("RenderInsideAnEditBlock", editBlock),
     };
+    // The parameters after it keep the places the kernel reads them from.
+    if (!linkedEffect().unreadParam.empty()) {
+        HostOptions lost;
+        lost.withheldParams = {linkedEffect().unreadParam};
+        cases.push_back(renders("AParameterWithheld", lost));
+    }
+    return cases;
 }
 
 RgbaImage sourcePicture() {

@@ -31,6 +31,10 @@ struct LinkedEffect {
     // The setups under test; together they take a render through every
     // stage the effect has. The first one goes through the most stages.
     std::vector<EffectSetup> setups;
+    // A parameter the kernel does not read, whose value a render asks the
+    // host for (a vector or colour), declared before one the kernel reads
+    // from the same kernel array; empty when the effect has none.
+    std::string unreadParam;
 };
 
 const LinkedEffect& linkedEffect();
