@@ -48,9 +48,13 @@ struct overlay_testKernel {
         const float smooth = t * t * (3.0f - 2.0f * t);
         const float alpha = params.floatValues[OPACITY_SLOT] * (1.0f - smooth);
 
-        const gpu::Float4 result{fmaf(color[0] - source.x, alpha, source.x),
-                                 fmaf(color[1] - source.y, alpha, source.y),
-                                 fmaf(color[2] - source.z, alpha, source.z), source.w};
+        // Where the ellipse does not reach, the source passes unchanged: the
+        // mix would turn an infinite source into NaN (infinity x 0).
+        const gpu::Float4 result =
+            alpha == 0.0f ? source
+                          : gpu::Float4{fmaf(color[0] - source.x, alpha, source.x),
+                                        fmaf(color[1] - source.y, alpha, source.y),
+                                        fmaf(color[2] - source.z, alpha, source.z), source.w};
         gpu::writeSurface(result, output, x * static_cast<int>(sizeof(gpu::Float4)), y);
     }
 };
