@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libpugixml-dev libtinyexr-dev libpng-dev libcairo2-dev
+packages=(cmake g++ make pkg-config libpugixml-dev libtinyexr-dev libopenexr-dev libpng-dev libcairo2-dev
           nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev locales "$@")
 missing=()
 for p in "${packages[@]}"; do
