@@ -54,71 +54,64 @@ void writeBytes(png_structp png, png_bytep data, png_size_t count) {
 
 void flushNothing(png_structp) {}
 
-// Frees libpng's reading state on every path.
-class PngReader {
+// libpng's reading or writing state over a stream, freed on every path.
+class PngState {
   public:
-    explicit PngReader(PngStream& stream)
-        : _png(png_create_read_struct(PNG_LIBPNG_VER_STRING, &stream, onError, onWarning)),
+    enum class Direction { Read, Write };
+
+    PngState(Direction direction, PngStream& stream)
+        : _direction(direction),
+          _png(direction == Direction::Read
+                   ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &stream, onError, onWarning)
+                   : png_create_write_struct(PNG_LIBPNG_VER_STRING, &stream, onError, onWarning)),
           _info(_png != nullptr ? png_create_info_struct(_png) : nullptr) {
         if (_info == nullptr) {
-            png_destroy_read_struct(&_png, nullptr, nullptr);
+            release();
             throw HostError("out of memory for libpng");
         }
-        png_set_read_fn(_png, &stream, readBytes);
+        if (direction == Direction::Read) {
+            png_set_read_fn(_png, &stream, readBytes);
+        } else {
+            png_set_write_fn(_png, &stream, writeBytes, flushNothing);
+        }
     }
-    ~PngReader() { png_destroy_read_struct(&_png, &_info, nullptr); }
-    PngReader(const PngReader&) = delete;
-    PngReader& operator=(const PngReader&) = delete;
+    ~PngState() { release(); }
+    PngState(const PngState&) = delete;
+    PngState& operator=(const PngState&) = delete;
 
     png_structp png() const { return _png; }
     png_infop info() const { return _info; }
 
   private:
-    png_structp _png;
-    png_infop _info;
-};
-
-// Frees libpng's writing state on every path.
-class PngWriter {
-  public:
-    explicit PngWriter(PngStream& stream)
-        : _png(png_create_write_struct(PNG_LIBPNG_VER_STRING, &stream, onError, onWarning)),
-          _info(_png != nullptr ? png_create_info_struct(_png) : nullptr) {
-        if (_info == nullptr) {
-            png_destroy_write_struct(&_png, nullptr);
-            throw HostError("out of memory for libpng");
+    void release() {
+        if (_direction == Direction::Read) {
+            png_destroy_read_struct(&_png, &_info, nullptr);
+        } else {
+            png_destroy_write_struct(&_png, &_info);
         }
-        png_set_write_fn(_png, &stream, writeBytes, flushNothing);
     }
-    ~PngWriter() { png_destroy_write_struct(&_png, &_info); }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
 
-    png_structp png() const { return _png; }
-    png_infop info() const { return _info; }
-
-  private:
+    Direction _direction;
     png_structp _png;
     png_infop _info;
 };
 
-// The steps that may jump back on an error, each behind its own jump buffer
-// and holding nothing that needs a destructor.
-bool readHeader(png_structp png, png_infop info) {
+// Runs libpng calls that may jump back on an error, behind their own jump
+// buffer; false when they failed. The calls hold nothing that needs a
+// destructor, which the jump would skip.
+template <class Calls>
+bool guarded(png_structp png, const Calls& calls) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
-    png_read_info(png, info);
+    calls();
     return true;
 }
 
 // Asks for RGBA at 8 or 16 bits as stored: palettes and grey below 8 bits
 // expanded (grey scaled to 8 bits exactly: 1 of 1 bit is 255), tRNS made
 // alpha, grey made RGB, an opaque alpha added where there is none. No gamma.
-bool expandToRgba(png_structp png, png_infop info) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
-    }
+void expandToRgba(png_structp png, png_infop info) {
     const int colourType = png_get_color_type(png, info);
     const bool alpha =
         (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -129,28 +122,16 @@ bool expandToRgba(png_structp png, png_infop info) {
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    return true;
 }
 
-bool readRows(png_structp png, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
+// The start of each of `height` rows of `rowBytes` in `pixels`.
+std::vector<png_bytep> rowPointers(std::vector<unsigned char>& pixels, int height,
+                                   std::size_t rowBytes) {
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
     }
-    png_read_image(png, rows);
-    return true;
-}
-
-bool writeRows(png_structp png, png_infop info, int width, int height, int depth, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
-    }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 depth, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    return true;
+    return rows;
 }
 
 // libpng allocates the room a chunk claims before it finds the data shorter,
@@ -195,14 +176,14 @@ RgbaImage decodePng(const std::string& bytes, const std::string& source, std::si
     };
     PngStream stream;
     stream.bytes = &bytes;
-    PngReader reader(stream);
+    PngState reader(PngState::Direction::Read, stream);
     png_set_user_limits(reader.png(), kMaxImageSide, kMaxImageSide);
-    if (!readHeader(reader.png(), reader.info())) {
+    if (!guarded(reader.png(), [&] { png_read_info(reader.png(), reader.info()); })) {
         throw failed(stream.message);
     }
     checkPictureSize(png_get_image_width(reader.png(), reader.info()),
                      png_get_image_height(reader.png(), reader.info()), maxPixels, source, "a PNG");
-    if (!expandToRgba(reader.png(), reader.info())) {
+    if (!guarded(reader.png(), [&] { expandToRgba(reader.png(), reader.info()); })) {
         throw failed(stream.message);
     }
     const int width = static_cast<int>(png_get_image_width(reader.png(), reader.info()));
@@ -214,11 +195,8 @@ RgbaImage decodePng(const std::string& bytes, const std::string& source, std::si
         throw failed("the rows do not expand to RGBA");
     }
     std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
-    }
-    if (!readRows(reader.png(), rows.data())) {
+    std::vector<png_bytep> rows = rowPointers(pixels, height, rowBytes);
+    if (!guarded(reader.png(), [&] { png_read_image(reader.png(), rows.data()); })) {
         throw failed(stream.message);
     }
     const float maximum = depth == 16 ? 65535.0f : 255.0f;
@@ -263,15 +241,20 @@ void writePngFile(const std::string& path, const RgbaImage& picture, int depth) 
             }
         }
     }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
-    }
+    std::vector<png_bytep> rows = rowPointers(pixels, height, rowBytes);
     std::string encoded;
     PngStream stream;
     stream.encoded = &encoded;
-    PngWriter writer(stream);
-    if (!writeRows(writer.png(), writer.info(), width, height, depth, rows.data())) {
+    PngState writer(PngState::Direction::Write, stream);
+    const bool written = guarded(writer.png(), [&] {
+        png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(width),
+                     static_cast<png_uint_32>(height), depth, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(writer.png(), writer.info());
+        png_write_image(writer.png(), rows.data());
+        png_write_end(writer.png(), nullptr);
+    });
+    if (!written) {
         throw HostError(path + ": cannot encode the PNG file: " + stream.message);
     }
     std::string failure;
