@@ -45,6 +45,52 @@ class MemoryStream final : public Imf::IStream {
     std::uint64_t _at = 0;
 };
 
+// OpenEXR's C++ reader allocates each header attribute's value as large as
+// its size field claims, before it finds the file shorter: every attribute
+// of every header must lie within the bytes there are. Walks the headers
+// after the magic number and version (little-endian numbers, as on x86-64);
+// what does not parse is left to OpenEXR, which refuses it.
+void checkAttributeSizes(const unsigned char* bytes, std::size_t size) {
+    constexpr std::uint32_t kMultiPart = 0x1000;
+    if (size < 8) {
+        return;
+    }
+    std::uint32_t version = 0;
+    std::memcpy(&version, bytes + 4, sizeof(version));
+    std::size_t at = 8;
+    const auto skipText = [&] {
+        const void* end = std::memchr(bytes + at, '\0', size - at);
+        if (end == nullptr) {
+            return false;
+        }
+        at = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes) + 1;
+        return at < size;
+    };
+    while (at < size) {
+        // One header: attributes up to an empty name.
+        while (at < size && bytes[at] != '\0') {
+            const std::size_t name = at;
+            std::int32_t length = 0;
+            if (!skipText() || !skipText() || size - at < sizeof(length)) {
+                return;
+            }
+            std::memcpy(&length, bytes + at, sizeof(length));
+            at += sizeof(length);
+            if (length < 0 || static_cast<std::size_t>(length) > size - at) {
+                throw std::runtime_error(
+                    "the attribute '" + std::string(reinterpret_cast<const char*>(bytes + name)) +
+                    "' claims " + std::to_string(length) + " bytes, more than the file holds");
+            }
+            at += static_cast<std::size_t>(length);
+        }
+        ++at;
+        // A multi-part file's headers end with one more empty name.
+        if ((version & kMultiPart) == 0 || (at < size && bytes[at] == '\0')) {
+            return;
+        }
+    }
+}
+
 // OpenEXR's C++ reader allocates every part's table of chunk offsets as it
 // opens a file, as large as the headers claim. Each chunk's offset takes 8
 // bytes of the file, so a claim the file cannot hold is refused first; the
@@ -188,6 +234,7 @@ void checkSize(const ExrSizeCheck& sizeCheck, const Imath::Box2i& window, const 
 OpenExrPicture readOpenExr(const unsigned char* bytes, std::size_t size, const std::string& part,
                            const ExrSizeCheck& sizeCheck) {
     limitSizes();
+    checkAttributeSizes(bytes, size);
     checkChunkCounts(bytes, size);
     MemoryStream stream(bytes, size);
     Imf::MultiPartInputFile file(stream);
@@ -286,6 +333,7 @@ std::string writeOpenExr(const OpenExrPicture& picture) {
 
 OpenExrPicture readOpenExrHeader(const unsigned char* bytes, std::size_t size) {
     limitSizes();
+    checkAttributeSizes(bytes, size);
     checkChunkCounts(bytes, size);
     MemoryStream stream(bytes, size);
     Imf::MultiPartInputFile file(stream);

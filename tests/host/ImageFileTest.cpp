@@ -342,6 +342,20 @@ TEST_F(ImageFileTest, HugeClaimedSizesAreRefusedBeforeDecoding) {
                   std::string::npos)
             << error.what();
     }
+    // An attribute may claim any size too; OpenEXR would take room for it first.
+    std::string longAttribute = readFileText(path("small.exr"));
+    const std::string compression = std::string("compression\0compression\0", 24);
+    const std::size_t length = longAttribute.find(compression) + compression.size();
+    longAttribute.replace(length, 4, std::string("\0\0\0\x70", 4));
+    try {
+        ofxhost::decodeExr(longAttribute, "long.exr");
+        ADD_FAILURE() << "long.exr was decoded";
+    } catch (const HostError& error) {
+        EXPECT_STREQ(error.what(),
+                     "long.exr: cannot read the EXR file: the attribute "
+                     "'compression' claims 1879048192 bytes, more than the file "
+                     "holds");
+    }
     EXPECT_THROW(ofxhost::decodeExr(readFileText(path("small.exr")), "small.exr", 15), HostError);
     EXPECT_EQ(ofxhost::decodeExr(readFileText(path("small.exr")), "small.exr", 16).width(), 4);
 }
