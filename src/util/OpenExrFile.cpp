@@ -170,7 +170,6 @@ struct ChannelUse {
 struct ChannelChoice {
     std::vector<ChannelUse> uses;
     int channels = 4;
-    bool alpha = false;
 };
 
 ChannelChoice chooseChannels(const Imf::ChannelList& list) {
@@ -185,7 +184,6 @@ ChannelChoice chooseChannels(const Imf::ChannelList& list) {
     if (names.size() == 1) {
         choice.uses = {{names[0], 0, 4}};
         choice.channels = 1;
-        choice.alpha = true;
         return choice;
     }
     if (has("R") && has("G") && has("B")) {
@@ -198,11 +196,11 @@ ChannelChoice chooseChannels(const Imf::ChannelList& list) {
         throw std::runtime_error(std::string("no ") + (has("R") ? has("G") ? "B" : "G" : "R") +
                                  " channel");
     }
-    choice.alpha = has("A");
-    if (choice.alpha) {
+    const bool alpha = has("A");
+    if (alpha) {
         choice.uses.push_back({"A", 3, 1});
     }
-    choice.channels = choice.alpha ? 4 : 3;
+    choice.channels = alpha ? 4 : 3;
     return choice;
 }
 
