@@ -1,8 +1,9 @@
 // Texture sampling of the CPU back-end against a reference written here
 // from the texture unit's rules (filter fractions in 1.8 fixed point), in
-// double precision: every address mode,
-// both filters, at texel centres, between them, on texel edges and outside
-// the image; and textures over pitched memory, whatever their row layout.
+// double precision: every address mode, both filters, at texel centres,
+// between them, on texel edges and outside the image; textures over pitched
+// memory, whatever their row layout; the filter's weights at chosen
+// fractions, texel centres at every size and what infinities reach.
 
 #include <gtest/gtest.h>
 
