@@ -3,9 +3,11 @@
 find_package(pugixml CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
-# EXR through tinyexr (the plug-in's resources and the host's files; its
-# implementation is compiled in, src/util), PNG through libpng.
+# EXR through tinyexr in the plug-in (its resources; the implementation is
+# compiled in, src/util) and through OpenEXR in the host and the build's
+# resource embedding; PNG through libpng.
 find_package(tinyexr CONFIG REQUIRED)
+find_package(OpenEXR CONFIG REQUIRED)
 find_package(PNG REQUIRED)
 # Pictures of overlay drawings in the headless host: Cairo. The plug-in never
 # links it.

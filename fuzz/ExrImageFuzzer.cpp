@@ -1,6 +1,6 @@
-// The host's EXR reader on any bytes: a picture or a HostError, never a crash
-// or a hang. Pictures are held to a smaller size than the host allows, so
-// that the fuzzer's memory limit tells real overuse from permitted sizes.
+// The host's EXR reader (OpenEXR behind our checks) on any bytes: a picture
+// or a HostError, never a crash or a hang. Pictures are held to a smaller size than the host
+// allows, so that the fuzzer's memory limit tells real overuse from permitted sizes.
 
 #include <cstddef>
 #include <cstdint>

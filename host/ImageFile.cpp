@@ -14,12 +14,23 @@ namespace {
 
 struct FileKind {
     const char* extension;
-    RgbaImage (*read)(const std::string& path);
-    void (*write)(const std::string& path, const RgbaImage& picture);
+    RgbaImage (*read)(const std::string& path, const ImageFileOptions& options);
+    void (*write)(const std::string& path, const RgbaImage& picture,
+                  const ImageFileOptions& options);
 };
 
-constexpr FileKind kFileKinds[] = {{".exr", readExrFile, writeExrFile},
-                                   {".png", readPngFile, writePngFile}};
+constexpr FileKind kFileKinds[] = {
+    {".exr",
+     [](const std::string& path, const ImageFileOptions& options) {
+         return readExrFile(path, options.exrPart);
+     },
+     [](const std::string& path, const RgbaImage& picture, const ImageFileOptions&) {
+         writeExrFile(path, picture);
+     }},
+    {".png", [](const std::string& path, const ImageFileOptions&) { return readPngFile(path); },
+     [](const std::string& path, const RgbaImage& picture, const ImageFileOptions& options) {
+         writePngFile(path, picture, options.pngDepth);
+     }}};
 
 const FileKind* findKind(const std::string& path) {
     const std::string name = asciiLower(path);
@@ -46,12 +57,13 @@ bool knownImageFileName(const std::string& path) {
     return findKind(path) != nullptr;
 }
 
-RgbaImage readImageFile(const std::string& path) {
-    return requireKind(path).read(path);
+RgbaImage readImageFile(const std::string& path, const ImageFileOptions& options) {
+    return requireKind(path).read(path, options);
 }
 
-void writeImageFile(const std::string& path, const RgbaImage& picture) {
-    requireKind(path).write(path, picture);
+void writeImageFile(const std::string& path, const RgbaImage& picture,
+                    const ImageFileOptions& options) {
+    requireKind(path).write(path, picture, options);
 }
 
 }  // namespace ofxhost

@@ -6,13 +6,22 @@
 
 namespace ofxhost {
 
+// How image files are read and written beyond what their names say.
+struct ImageFileOptions {
+    // The part of a multi-part EXR file to read, by name; empty: the first.
+    std::string exrPart;
+    // Bits per component of the PNG files written: 8 or 16.
+    int pngDepth = 8;
+};
+
 // Pictures in files, chosen by the file name's extension (either case):
-// ".exr" keeps 32-bit float RGBA; ".png" is 8-bit RGBA, each component
-// clamped to 0..1 and rounded. Files store the top row first. Reading a PNG
-// takes 8-bit files of any colour type; 16-bit PNG files are refused.
-// Failures throw HostError naming the file and the cause.
-RgbaImage readImageFile(const std::string& path);
-void writeImageFile(const std::string& path, const RgbaImage& picture);
+// ".exr" (see ExrFile.h) keeps 32-bit float RGBA; ".png" (see PngFile.h) is
+// read as stored at any bit depth and colour type, and written as 8-bit (or
+// 16-bit) RGBA, each component clamped to 0..1 and rounded. Files store the
+// top row first. Failures throw HostError naming the file and the cause.
+RgbaImage readImageFile(const std::string& path, const ImageFileOptions& options = {});
+void writeImageFile(const std::string& path, const RgbaImage& picture,
+                    const ImageFileOptions& options = {});
 
 // Whether the name ends in an extension these functions know.
 bool knownImageFileName(const std::string& path);

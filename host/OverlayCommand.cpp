@@ -190,7 +190,7 @@ nlohmann::json overlayOnInstance(EffectInstance& instance, const OverlayRequest&
     if (!request.frame.output.empty()) {
         RgbaImage picture = framePicture(instance, request, source, warnings);
         drawOverlayPicture(picture, session.lastDraw, request.pixelScale);
-        writeImageFile(request.frame.output, picture);
+        writeImageFile(request.frame.output, picture, request.frame.files);
     }
     return result;
 }

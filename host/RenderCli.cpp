@@ -21,6 +21,10 @@ void addSourceOptions(CLI::App* command, RenderRequest& request) {
         ->transform(CLI::CheckedTransformer(std::map<std::string, Pattern>{
             {"checker", Pattern::Checker}, {"gradient", Pattern::Gradient}}))
         ->option_text("checker|gradient");
+    command
+        ->add_option("--exr-part", request.files.exrPart,
+                     "The part of a multi-part EXR --input to read, by name (default: the first)")
+        ->needs(input);
 }
 
 CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
@@ -31,8 +35,13 @@ CLI::App* addRenderCommand(CLI::App& app, RenderRequest& request) {
     HostOptions& options = request.instance.options;
     command
         ->add_option("--output", request.output,
-                     "Image file for the last frame: .exr (32-bit float) or .png (8-bit)")
+                     "Image file for the last frame: .exr (32-bit float) or .png (8-bit, or "
+                     "16-bit with --png-depth 16)")
         ->required();
+    command
+        ->add_option("--png-depth", request.files.pngDepth,
+                     "Bits per component of a .png --output: 8 (default) or 16")
+        ->check(CLI::IsMember({8, 16}));
     addSourceOptions(command, request);
     command->add_option("--frames", request.frames, "Frames to render, one after the other")
         ->check(CLI::PositiveNumber);

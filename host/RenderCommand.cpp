@@ -79,7 +79,7 @@ RgbaImage sourcePicture(const RenderRequest& request) {
         checkSize(request.size.width, request.size.height, "--size");
         return makePattern(request.size.width, request.size.height, request.pattern);
     }
-    return readImageFile(request.input);
+    return readImageFile(request.input, request.files);
 }
 
 ProjectSize parseSize(const std::string& text) {
@@ -173,7 +173,7 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
             }
             throw ResultError(message, json);
         }
-        writeImageFile(request.output, result.image);
+        writeImageFile(request.output, result.image, request.files);
         return json;
     };
     return runSessionCommand(request.instance.options, out, err, steps, -1);

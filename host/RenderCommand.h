@@ -7,6 +7,7 @@
 
 #include "EffectProperties.h"
 #include "HostSession.h"
+#include "ImageFile.h"
 #include "InstanceCommands.h"
 #include "RenderFrames.h"
 #include "RgbaImage.h"
@@ -24,6 +25,8 @@ struct RenderRequest {
     std::string output;
     // The source picture: this image file, or else `pattern` at `size`.
     std::string input;
+    // How the input is read and the output written.
+    ImageFileOptions files;
     ProjectSize size{0, 0};
     Pattern pattern = Pattern::Checker;
     int frames = 1;

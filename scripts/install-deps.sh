@@ -5,9 +5,9 @@
 #   scripts/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libpugixml-dev libtinyexr-dev libpng-dev libcairo2-dev
-          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev locales
-          libxml2-utils "$@")
+packages=(cmake g++ make pkg-config libpugixml-dev libtinyexr-dev libopenexr-dev libpng-dev
+          libcairo2-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+          locales libxml2-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

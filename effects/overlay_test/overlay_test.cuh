@@ -34,6 +34,11 @@ struct overlay_testKernel {
         const float smooth = t * t * (3.0f - 2.0f * t);
         const float alpha = c.param<param::opacity>() * (1.0f - smooth);
 
+        // Where the ellipse does not reach, the source passes unchanged: the
+        // mix would turn an infinite source into NaN (infinity x 0).
+        if (alpha == 0.0f) {
+            return source;
+        }
         return gpu::Float4{fmaf(color.x - source.x, alpha, source.x),
                            fmaf(color.y - source.y, alpha, source.y),
                            fmaf(color.z - source.z, alpha, source.z), source.w};

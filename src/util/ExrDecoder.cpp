@@ -51,6 +51,35 @@ class ImageHolder {
     EXRImage _image;
 };
 
+// The compressions of the format, and whether the codec here reads them.
+// Files in the others are converted when resources are embedded.
+struct Compression {
+    int code;
+    const char* name;
+    bool read;
+    int linesPerChunk;
+};
+
+constexpr Compression kCompressions[] = {{TINYEXR_COMPRESSIONTYPE_NONE, "no", true, 1},
+                                         {TINYEXR_COMPRESSIONTYPE_RLE, "RLE", true, 1},
+                                         {TINYEXR_COMPRESSIONTYPE_ZIPS, "ZIPS", true, 1},
+                                         {TINYEXR_COMPRESSIONTYPE_ZIP, "ZIP", true, 16},
+                                         {TINYEXR_COMPRESSIONTYPE_PIZ, "PIZ", false, 32},
+                                         {5, "PXR24", false, 16},
+                                         {6, "B44", false, 32},
+                                         {7, "B44A", false, 32},
+                                         {8, "DWAA", false, 32},
+                                         {9, "DWAB", false, 256}};
+
+const Compression* findCompression(int code) {
+    for (const Compression& compression : kCompressions) {
+        if (compression.code == code) {
+            return &compression;
+        }
+    }
+    return nullptr;
+}
+
 // The header attributes the codec trusts without checking (it asserts on
 // them, which release builds compile out): a tile description of 9 bytes in
 // a tiled file, and an image type that matches the file's kind. Also refused
@@ -94,6 +123,20 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
                 error = "tiled files with several levels are not supported";
                 return false;
             }
+        } else if (name == "compression" && length == 1) {
+            const Compression* compression = findCompression(value[0]);
+            if (compression == nullptr) {
+                error =
+                    "compression " + std::to_string(value[0]) + " is not an OpenEXR compression";
+                return false;
+            }
+            if (!compression->read) {
+                error =
+                    std::string(compression->name) +
+                    " compression is not supported by the plug-in's EXR decoder (embed_resources "
+                    "converts such files when it embeds them)";
+                return false;
+            }
         } else if (name == "type") {
             const std::string kind(value, std::find(value, value + length, '\0'));
             const char* expected = version.tiled != 0 ? "tiledimage" : "scanlineimage";
@@ -107,14 +150,15 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
 }
 
 // What the codec would allocate or read on the header's word alone, checked
-// first: its table of chunk offsets (from the stated chunk count, or a tiled
-// file's tiles), where every 8-byte offset must be in the file; a room of a
-// whole tile for every tile, so tiles may not be larger than the picture
-// beyond a small size; a tiled file's offsets all given (for missing ones the
-// codec searches the file for tiles without minding its end), each leading to
-// the tile of its place (the codec computes with the place a tile states);
-// and 32-bit integer channels, whose decoding reads past its data. Numbers
-// in the file are little-endian, as on x86-64.
+// first: its table of chunk offsets (from the stated chunk count, or the
+// picture's chunks), where every 8-byte offset must be in the file; a room of
+// a whole tile for every tile, so tiles may not be larger than the picture
+// beyond a small size; every offset given (for missing ones the codec
+// searches the file for chunks without minding its end), each leading to the
+// chunk of its place (the codec puts pixels where a chunk says, so a chunk
+// out of place would leave rows unwritten); and 32-bit integer channels,
+// whose decoding reads past its data. Numbers in the file are little-endian,
+// as on x86-64.
 bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
                   const unsigned char* bytes, std::size_t size, std::string& error) {
     for (int c = 0; c < header.num_channels; ++c) {
@@ -124,8 +168,16 @@ bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
             return false;
         }
     }
+    const Compression* compression = findCompression(header.compression_type);
+    if (compression == nullptr || !compression->read) {
+        error = "compression " + std::to_string(header.compression_type) + " is not supported";
+        return false;
+    }
     long long chunks = header.chunk_count;
-    if (header.tiled != 0) {
+    const long long linesPerChunk = compression->linesPerChunk;
+    if (header.tiled == 0) {
+        chunks = std::max(chunks, (height + linesPerChunk - 1) / linesPerChunk);
+    } else {
         constexpr long long kSmallTileSide = 256;
         const long long tileWidth = header.tile_size_x;
         const long long tileHeight = header.tile_size_y;
@@ -145,7 +197,25 @@ bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
             "the file is too short for the offsets of its " + std::to_string(chunks) + " chunks";
         return false;
     }
-    if (header.tiled != 0) {
+    if (header.tiled == 0) {
+        // Each chunk of scanlines starts with its first line's y: every
+        // chunk must be the one its place in the table says, so that each
+        // row of the picture is decoded once.
+        for (long long i = 0; i < chunks; ++i) {
+            std::uint64_t offset = 0;
+            std::memcpy(&offset, bytes + table + i * sizeof(offset), sizeof(offset));
+            std::int32_t line = 0;
+            if (size < 8 || offset > size - 8) {
+                error = "scanline chunk " + std::to_string(i) + " has no offset in the file";
+                return false;
+            }
+            std::memcpy(&line, bytes + offset, sizeof(line));
+            if (line != header.data_window.min_y + i * linesPerChunk) {
+                error = "scanline chunk " + std::to_string(i) + " is not where its offset says";
+                return false;
+            }
+        }
+    } else {
         const long long tilesAcross = (width + header.tile_size_x - 1) / header.tile_size_x;
         for (long long i = 0; i < chunks; ++i) {
             std::uint64_t offset = 0;
@@ -275,6 +345,10 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck&
             header.get().requested_pixel_types[c] = TINYEXR_PIXELTYPE_FLOAT;
         }
     }
+    // The line order only says in which order the file stores its chunks;
+    // each chunk names its own place (checked above), where its pixels go.
+    // The codec would turn rows and tiles over for any order but top-down.
+    header.get().line_order = 0;
     ImageHolder decoded;
     // The loader gives up on damaged scanlines before it records how many
     // planes it allocated, and frees only that many: tell it beforehand.
@@ -304,15 +378,16 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck&
     return true;
 }
 
+bool resourceSizeAllowed(long long width, long long height, std::string& reason) {
+    if (width <= 0 || height <= 0 || width > MAX_EXR_SIDE || height > MAX_EXR_SIDE ||
+        width * height > MAX_EXR_PIXELS) {
+        reason = "image size " + std::to_string(width) + "x" + std::to_string(height) +
+                 " is outside the supported range";
+        return false;
+    }
+    return true;
+}
+
 bool decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image, std::string& error) {
-    const ExrSizeCheck resourceLimits = [](long long width, long long height, std::string& reason) {
-        if (width <= 0 || height <= 0 || width > MAX_EXR_SIDE || height > MAX_EXR_SIDE ||
-            width * height > MAX_EXR_PIXELS) {
-            reason = "image size " + std::to_string(width) + "x" + std::to_string(height) +
-                     " is outside the supported range";
-            return false;
-        }
-        return true;
-    };
-    return decodeExr(bytes, size, resourceLimits, image, error);
+    return decodeExr(bytes, size, resourceSizeAllowed, image, error);
 }

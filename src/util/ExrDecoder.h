@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-// An OpenEXR image decoded to interleaved RGBA 32-bit float, rows in file
-// order (top row first): the R, G and B channels with A (none: alpha 1), or
-// a single channel for all four components, alpha included. One decoder for
-// the plug-in's bundled resources and the host's picture files.
+// An OpenEXR image decoded to interleaved RGBA 32-bit float, top row first:
+// the R, G and B channels with A (none: alpha 1), or a single channel for all
+// four components, alpha included. The plug-in's decoder for its bundled
+// resources, compiled in so that the bundle needs no OpenEXR library.
 struct ExrImage {
     struct Free {
         void operator()(float* pixels) const { std::free(pixels); }
@@ -30,10 +30,16 @@ constexpr long long MAX_EXR_PIXELS = 1LL << 26;
 // the decoder with nothing held.
 using ExrSizeCheck = std::function<bool(long long width, long long height, std::string& reason)>;
 
-// Decodes a whole EXR file held in memory. False with the reason in `error`;
-// multi-part and deep files are refused.
+// Decodes a whole EXR file held in memory, in any line order. False with the
+// reason in `error`: refused are PIZ, PXR24, B44, B44A, DWAA and DWAB
+// compression, multi-level tiled, multi-part and deep files and 32-bit
+// integer channels (the build's resource embedding converts such files).
 bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck& sizeCheck,
                ExrImage& image, std::string& error);
+
+// Whether a resource of this size is allowed (MAX_EXR_SIDE, MAX_EXR_PIXELS);
+// an ExrSizeCheck.
+bool resourceSizeAllowed(long long width, long long height, std::string& reason);
 
 // The same, held to MAX_EXR_SIDE and MAX_EXR_PIXELS.
 bool decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image, std::string& error);

@@ -165,6 +165,45 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"blend_quarter", 1000, 600, with(changed(), &Look::blend, 0.25)}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
+// A source the filter must not blur: hard edges (a checker of 0 and 1000),
+// infinities, NaNs of several payloads, negative zero and the extremes of
+// float, each in its own pixels.
+RgbaImage hardEdgedSource(int width, int height) {
+    const float specials[] = {INFINITY, -INFINITY, std::nanf("1"), -std::nanf("77"),
+                              -0.0f,    3.4e38f,   -1e-44f};
+    RgbaImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float* pixel = image.at(x, y);
+            for (int c = 0; c < 4; ++c) {
+                const int n = x * 4 + c + 7 * y;
+                pixel[c] = n % 11 == 0 ? specials[(n / 11) % 7]
+                                       : (((x / 3) + (y / 2)) % 2 == 0 ? 0.0f : 1000.0f);
+            }
+        }
+    }
+    return image;
+}
+
+// With `opacity` 0 the effect is its source: every sample at a texel centre
+// reads that texel alone, at any frame size.
+TEST(OverlayTestRenderTest, OpacityZeroReturnsTheSourceBitForBit) {
+    const Look transparent = with(Look(), &Look::opacity, 0.0);
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1000, 600},
+                                                                        {1920, 1080},
+                                                                        {3840, 2160},
+                                                                        {1, 1},
+                                                                        {7, 3},
+                                                                        {333, 217},
+                                                                        {1023, 769},
+                                                                        {4097, 5}}) {
+        const RgbaImage source = hardEdgedSource(width, height);
+        const ofxhost::RenderResult result = render(source, transparent);
+        ASSERT_EQ(result.status, kOfxStatOK) << result.reason;
+        EXPECT_TRUE(imagesIdentical(source, result.image)) << width << "x" << height;
+    }
+}
+
 // A plain black source shows the disc alone: coloured to 210 pixels from the
 // centre in every direction, untouched from 222 on (216 = 0.2 x 1080).
 TEST(OverlayTestRenderTest, TheDiscIsRoundAndCentred) {

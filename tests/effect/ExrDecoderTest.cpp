@@ -1,6 +1,7 @@
-// The decoder of bundled EXR resources, on files tinyexr writes here: RGBA,
-// RGB and one-channel images in half and float come out as RGBA floats;
-// damaged, foreign and oversized files are refused with a reason.
+// The decoder of bundled EXR resources, on files tinyexr and OpenEXR write
+// here: RGBA, RGB and one-channel images in half and float, in any line
+// order, come out as RGBA floats; damaged, foreign and oversized files and
+// what the decoder does not read are refused with a reason.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/OpenExrFiles.h"
 #include "support/TestExrImages.h"
 #include "util/ExrDecoder.h"
 
@@ -159,6 +162,76 @@ INSTANTIATE_TEST_SUITE_P(
                                 withAttribute("chunkCount", "int", std::string("\0\0\0\x40", 4)),
                                 "the file is too short for the offsets of its 1073741824 chunks"}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
+
+// Files OpenEXR itself writes, in every order it stores chunks: the decoder
+// places each chunk where it says it belongs (bottom-first scanlines and
+// tiles, tiles in random order, a partial last row and column of tiles).
+class OpenExrLayoutTest : public testing::TestWithParam<test_openexr::Layout> {};
+
+TEST_P(OpenExrLayoutTest, DecodesEveryPixelWhereItBelongs) {
+    constexpr int kWidth = 19;
+    constexpr int kHeight = 11;
+    const std::string file = test_openexr::write(GetParam(), kWidth, kHeight);
+    ExrImage image;
+    std::string error;
+    ASSERT_TRUE(
+        decodeExr(reinterpret_cast<const unsigned char*>(file.data()), file.size(), image, error))
+        << error;
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                ASSERT_EQ(image.rgba.get()[4 * (y * kWidth + x) + c], test_openexr::value(c, x, y))
+                    << "pixel (" << x << ", " << y << ") component " << c;
+            }
+        }
+    }
+}
+
+using test_openexr::Layout;
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OpenExrLayoutTest,
+    testing::Values(Layout{"Rle", Imf::RLE_COMPRESSION}, Layout{"Zips", Imf::ZIPS_COMPRESSION},
+                    Layout{"BottomFirst", Imf::ZIP_COMPRESSION, Imf::DECREASING_Y},
+                    Layout{"BottomFirstHalf", Imf::NO_COMPRESSION, Imf::DECREASING_Y, 0,
+                           Imf::ONE_LEVEL, Imf::HALF},
+                    Layout{"Tiles", Imf::ZIP_COMPRESSION, Imf::INCREASING_Y, 4},
+                    Layout{"TilesBottomFirst", Imf::ZIP_COMPRESSION, Imf::DECREASING_Y, 4},
+                    Layout{"TilesRandomOrder", Imf::RLE_COMPRESSION, Imf::RANDOM_Y, 4},
+                    Layout{"LargeTilesBottomFirst", Imf::NO_COMPRESSION, Imf::DECREASING_Y, 8}),
+    [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+// What the decoder does not read is refused with its reason named (the
+// build's resource embedding converts such files).
+TEST(OpenExrRefusedTest, NamesWhatItDoesNotRead) {
+    const auto refusal = [](const std::string& file) {
+        ExrImage image;
+        std::string error;
+        EXPECT_FALSE(decodeExr(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                               image, error));
+        return error;
+    };
+    const std::pair<Imf::Compression, const char*> compressions[] = {
+        {Imf::PIZ_COMPRESSION, "PIZ"},   {Imf::PXR24_COMPRESSION, "PXR24"},
+        {Imf::B44_COMPRESSION, "B44"},   {Imf::B44A_COMPRESSION, "B44A"},
+        {Imf::DWAA_COMPRESSION, "DWAA"}, {Imf::DWAB_COMPRESSION, "DWAB"}};
+    for (const auto& [compression, name] : compressions) {
+        EXPECT_EQ(refusal(test_openexr::write(Layout{name, compression}, 5, 3)),
+                  std::string(name) +
+                      " compression is not supported by the plug-in's EXR decoder "
+                      "(embed_resources converts such files when it embeds them)");
+    }
+    EXPECT_EQ(refusal(test_openexr::write(
+                  Layout{"MipMap", Imf::ZIP_COMPRESSION, Imf::INCREASING_Y, 4, Imf::MIPMAP_LEVELS},
+                  5, 3)),
+              "tiled files with several levels are not supported");
+    const Imath::Box2i all({0, 0}, {4, 2});
+    EXPECT_EQ(refusal(test_openexr::write({test_openexr::header(Layout{"One"}, 5, 3, all),
+                                           test_openexr::header(Layout{"Two"}, 5, 3, all)})),
+              "multi-part and deep OpenEXR files are not supported");
+}
 
 TEST(RefusedExrTest, NoBytesAtAll) {
     ExrImage image;

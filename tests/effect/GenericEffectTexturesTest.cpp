@@ -125,7 +125,8 @@ TEST_P(HostPixelsTest, AreReadInPlace) {
     EXPECT_TRUE(shows(entry->texture, 5, 3, secondPicture)) << "the host's buffer itself";
     const LogSince log(kProbeEffectName);
     ASSERT_TRUE(effect.updateTextureData("Background", image.firstRow(), pitch));
-    EXPECT_TRUE(log.hasLine("[DEBUG] Zero-copy pitch2D texture for 'Background' reads the same buffer"));
+    EXPECT_TRUE(
+        log.hasLine("[DEBUG] Zero-copy pitch2D texture for 'Background' reads the same buffer"));
     EXPECT_EQ(textureOf("Background"), entry->texture);
     const long made = cpuBackEnd().creations();
     ASSERT_TRUE(effect.updateTextureData("Background", image.firstRow(), pitch));
@@ -208,8 +209,8 @@ TEST_F(GenericEffectTexturesTest, IsRemadeForANewPointerOrSize) {
                                          static_cast<int>(first.pitch())));
     }
     EXPECT_EQ(cpuBackEnd().liveObjects().arrays, 1);
-    ASSERT_TRUE(effect.createTexture("Source", 7, 2, second.firstRow(),
-                                     static_cast<int>(second.pitch())));
+    ASSERT_TRUE(
+        effect.createTexture("Source", 7, 2, second.firstRow(), static_cast<int>(second.pitch())));
     EXPECT_TRUE(shows(textureOf("Source"), 7, 2, secondPicture));
     EXPECT_EQ(cpuBackEnd().liveObjects().arrays, 0);
     EXPECT_EQ(cpuBackEnd().liveObjects().textures, 1);
@@ -238,7 +239,12 @@ TEST_F(GenericEffectTexturesTest, DefaultTexturesStandInForUnconnectedInputs) {
 
     const Float4 colours[] = {
         {0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
-    const float coordinates[] = {0.5f, 0.0f, 1.0f, -3.7f, 12.25f};
+    // Exactly, also where the filter's fractions are not whole: the pixel
+    // centres of frames of odd sizes and points outside the texture.
+    std::vector<float> coordinates = {0.5f, 0.0f, 1.0f, -3.7f, 12.25f};
+    for (int x = 0; x < 333; ++x) {
+        coordinates.push_back((static_cast<float>(x) + 0.5f) / 333.0f);
+    }
     for (int mode = 1; mode <= 3; ++mode) {
         const gpu::TextureObject texture = effect.getDefaultTexture(mode);
         ASSERT_NE(texture, 0u) << "mode " << mode;

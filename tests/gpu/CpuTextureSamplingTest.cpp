@@ -1,7 +1,9 @@
 // Texture sampling of the CPU back-end against a reference written here
-// from the texture unit's rules, in double precision: every address mode,
-// both filters, at texel centres, between them, on texel edges and outside
-// the image; and textures over pitched memory, whatever their row layout.
+// from the texture unit's rules (filter fractions in 1.8 fixed point), in
+// double precision: every address mode, both filters, at texel centres,
+// between them, on texel edges and outside the image; textures over pitched
+// memory, whatever their row layout; the filter's weights at chosen
+// fractions, texel centres at every size and what infinities reach.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -113,8 +116,9 @@ Rgba referenceSample(double u, double v, const SamplingCase& c) {
     const double y = v * kHeight - 0.5;
     const int i = static_cast<int>(std::floor(x));
     const int j = static_cast<int>(std::floor(y));
-    const double a = x - i;
-    const double b = y - j;
+    // The fractions in 1.8 fixed point, as CUDA's hardware holds them.
+    const double a = std::nearbyint((x - i) * 256) / 256;
+    const double b = std::nearbyint((y - j) * 256) / 256;
     const Rgba t00 = referenceTexel(i, j, c);
     const Rgba t10 = referenceTexel(i + 1, j, c);
     const Rgba t01 = referenceTexel(i, j + 1, c);
@@ -145,7 +149,7 @@ const SampleRegion kRegions[] = {
      {-1.15625, -0.3125, 0.34375, 1.1875, 2.59375}},
 };
 
-constexpr double kTolerance = 1e-3;
+constexpr double kTolerance = 1e-4;
 
 testing::AssertionResult samplesMatch(gpu::TextureObject texture, const SampleRegion& region,
                                       const SamplingCase& c) {
@@ -266,6 +270,126 @@ TEST(CpuTextureTest, NoTextureReadsTransparentBlack) {
     EXPECT_EQ(texel.y, 0.0f);
     EXPECT_EQ(texel.z, 0.0f);
     EXPECT_EQ(texel.w, 0.0f);
+}
+
+// A texture over `texels` (rows packed), released with the object.
+class HostTexture {
+  public:
+    HostTexture(const std::vector<Float4>& texels, int width, int height, AddressMode mode) {
+        gpu::TextureDesc description;
+        description.addressModeX = mode;
+        description.addressModeY = mode;
+        EXPECT_EQ(cpuBackEnd().createTextureObject(
+                      &_texture,
+                      gpu::ResourceDesc::ofPitch2D(texels.data(),
+                                                   static_cast<std::ptrdiff_t>(width) *
+                                                       static_cast<std::ptrdiff_t>(sizeof(Float4)),
+                                                   width, height),
+                      description),
+                  gpu::kSuccess);
+    }
+    ~HostTexture() { EXPECT_EQ(cpuBackEnd().destroyTextureObject(_texture), gpu::kSuccess); }
+    HostTexture(const HostTexture&) = delete;
+    HostTexture& operator=(const HostTexture&) = delete;
+
+    gpu::TextureObject get() const { return _texture; }
+
+  private:
+    gpu::TextureObject _texture = 0;
+};
+
+bool sameBits(const Float4& a, const Float4& b) {
+    return std::memcmp(&a, &b, sizeof(Float4)) == 0;
+}
+
+// The filter's fractions are rounded to the nearest 256th (1.8 fixed point),
+// checked on a 2 x 2 texture whose components read back the fraction of x
+// (0 and 256), of y (0 and 256) and their product (0 and 65536): the sample
+// gives the fixed-point numerators themselves.
+TEST(CpuTextureTest, LinearFilterWeighsByFractionsInEighthsOfABit) {
+    const std::vector<Float4> texels = {{0.0f, 0.0f, 0.0f, 1.0f},
+                                        {256.0f, 0.0f, 0.0f, 1.0f},
+                                        {0.0f, 256.0f, 0.0f, 1.0f},
+                                        {256.0f, 256.0f, 65536.0f, 1.0f}};
+    const HostTexture texture(texels, 2, 2, AddressMode::Clamp);
+    struct Fraction {
+        float value;
+        float numerator;
+    };
+    const Fraction fractions[] = {{0.0f, 0.0f},      {0.0019f, 0.0f},      {0.0020f, 1.0f},
+                                  {0.25f, 64.0f},    {0.3f, 77.0f},        {0.5f, 128.0f},
+                                  {0.7001f, 179.0f}, {0.99f, 253.0f},      {0.998f, 255.0f},
+                                  {0.9981f, 256.0f}, {0.99999994f, 256.0f}};
+    for (const Fraction& a : fractions) {
+        for (const Fraction& b : fractions) {
+            // Texel centres are at 0.5 and 1.5 of the 2-texel sides.
+            const Float4 got =
+                gpu::sampleTexture(texture.get(), (0.5f + a.value) / 2.0f, (0.5f + b.value) / 2.0f);
+            EXPECT_EQ(got.x, a.numerator) << a.value << ", " << b.value;
+            EXPECT_EQ(got.y, b.numerator) << a.value << ", " << b.value;
+            EXPECT_EQ(got.z, a.numerator * b.numerator) << a.value << ", " << b.value;
+            EXPECT_EQ(got.w, 1.0f) << a.value << ", " << b.value;
+        }
+    }
+}
+
+// A sample at a texel centre, u = (i + 0.5) / n as kernels compute it,
+// returns that texel bit for bit at any size (up to the largest side the
+// host takes), across and down, whatever the neighbours hold.
+TEST(CpuTextureTest, TexelCentresReadTheirTexelAtAnySize) {
+    const float specials[] = {INFINITY, -INFINITY, std::nanf("5"), -0.0f, 3.4e38f, 1e-45f};
+    for (const int n : {1, 2, 3, 5, 7, 600, 1000, 1080, 1920, 2160, 3840, 4097, 10001, 16383, 16385,
+                        32767, 32768}) {
+        std::vector<Float4> texels(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float value = i % 5 == 0 ? specials[(i / 5) % 6] : (i % 2 == 0 ? 1e6f : 0.1f);
+            texels[static_cast<std::size_t>(i)] = Float4{value, -value, 0.5f * value, 1.0f};
+        }
+        const HostTexture row(texels, n, 1, AddressMode::Clamp);
+        const HostTexture column(texels, 1, n, AddressMode::Mirror);
+        for (int i = 0; i < n; ++i) {
+            const float centre = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+            const Float4& texel = texels[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(sameBits(gpu::sampleTexture(row.get(), centre, 0.5f), texel))
+                << "texel " << i << " of a row of " << n;
+            ASSERT_TRUE(sameBits(gpu::sampleTexture(column.get(), 0.5f, centre), texel))
+                << "texel " << i << " of a column of " << n;
+        }
+    }
+}
+
+// A 1 x 1 texture is its constant wherever it is sampled, in every address
+// mode that repeats it.
+TEST(CpuTextureTest, OneTexelTexturesReadTheirConstantEverywhere) {
+    const std::vector<Float4> texels = {{0.1f, 1.0f / 3.0f, 0.99999994f, 1e-40f}};
+    for (const AddressMode mode : {AddressMode::Clamp, AddressMode::Wrap, AddressMode::Mirror}) {
+        const HostTexture texture(texels, 1, 1, mode);
+        for (float u = -2.0f; u < 3.0f; u += 0.0137f) {
+            for (float v = -2.0f; v < 3.0f; v += 0.0291f) {
+                ASSERT_TRUE(sameBits(gpu::sampleTexture(texture.get(), u, v), texels[0]))
+                    << static_cast<int>(mode) << " at (" << u << ", " << v << ")";
+            }
+        }
+    }
+}
+
+// An infinity or NaN spoils only the samples that weigh it: the samples
+// beside it (one texel of weight 0 away) stay finite.
+TEST(CpuTextureTest, InfinitiesReachOnlyTheSamplesThatWeighThem) {
+    for (const float special : {INFINITY, -INFINITY, std::nanf("")}) {
+        const std::vector<Float4> texels = {{1.0f, 1.0f, 1.0f, 1.0f},
+                                            {2.0f, 2.0f, 2.0f, 2.0f},
+                                            {special, special, special, special},
+                                            {4.0f, 4.0f, 4.0f, 4.0f}};
+        const HostTexture texture(texels, 4, 1, AddressMode::Clamp);
+        // Halfway between texels 0 and 1, and a hair (under 1/512) from
+        // texel 1's and texel 3's centres.
+        EXPECT_EQ(gpu::sampleTexture(texture.get(), 0.25f, 0.5f).x, 1.5f);
+        EXPECT_EQ(gpu::sampleTexture(texture.get(), (1.5f + 0.0019f) / 4.0f, 0.5f).x, 2.0f);
+        EXPECT_EQ(gpu::sampleTexture(texture.get(), (3.5f - 0.0019f) / 4.0f, 0.5f).x, 4.0f);
+        const float weighed = gpu::sampleTexture(texture.get(), 0.5f, 0.5f).x;
+        EXPECT_FALSE(std::isfinite(weighed)) << special;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Image files: EXR keeps floats, PNG is 8-bit, both store the top row first;
-// checked against libpng and tinyexr read directly.
+// Image files: EXR keeps floats, PNG is read as stored and written with 8 or
+// 16 bits, both store the top row first; checked against libpng and tinyexr
+// read directly.
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tinyexr.h>
 #include <zlib.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -113,20 +116,123 @@ TEST_F(ImageFileTest, GreyPngReadsAsOpaqueGrey) {
     EXPECT_EQ(picture.at(1, 0)[3], 1.0f);
 }
 
+// A PNG file of any kind, written with libpng: `samples` are the rows'
+// bytes as the file stores them (top row first).
+struct PngSpec {
+    int width;
+    int height;
+    int depth;
+    int colourType;
+    std::vector<unsigned char> samples;
+    std::vector<png_color> palette = {};
+    std::vector<unsigned char> transparency = {};  // tRNS of a palette
+    double gamma = 0.0;                            // gAMA; 0: none
+};
+
+void writePng(const std::string& path, const PngSpec& spec) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty()) {
+        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    }
+    if (!spec.transparency.empty()) {
+        png_set_tRNS(png, info, spec.transparency.data(),
+                     static_cast<int>(spec.transparency.size()), nullptr);
+    }
+    if (spec.gamma > 0.0) {
+        png_set_gAMA(png, info, spec.gamma);
+    }
+    png_write_info(png, info);
+    const std::size_t rowBytes = spec.samples.size() / static_cast<std::size_t>(spec.height);
+    for (int y = 0; y < spec.height; ++y) {
+        png_write_row(png, spec.samples.data() + static_cast<std::size_t>(y) * rowBytes);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+// Every kind of PNG reads as stored: a component of maximum M reads as
+// value / M, with no gamma conversion whatever the file's gAMA says.
+TEST_F(ImageFileTest, PngReadsAsStoredAtEveryDepthAndColourType) {
+    // 256 grey levels marked linear (gamma 1.0), one row.
+    std::vector<unsigned char> levels(256);
+    for (int i = 0; i < 256; ++i) {
+        levels[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
+    }
+    writePng(path("linear.png"), {256, 1, 8, PNG_COLOR_TYPE_GRAY, levels, {}, {}, 1.0});
+    // 16-bit RGBA and grey+alpha; big-endian samples.
+    writePng(
+        path("rgba16.png"),
+        {1, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA, {0x9c, 0x40, 0x00, 0x01, 0xff, 0xff, 0x80, 0x00}});
+    writePng(path("greyalpha16.png"), {1, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {0x12, 0x34, 0, 0}});
+    // A palette with a transparent entry, 4 bits per index.
+    writePng(path("palette.png"),
+             {2, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x10}, {{255, 0, 51}, {0, 102, 255}}, {0}, 2.2});
+    // 1-bit grey: 1 is white.
+    writePng(path("bits.png"), {3, 1, 1, PNG_COLOR_TYPE_GRAY, {0xa0}});
+
+    const RgbaImage linear = ofxhost::readImageFile(path("linear.png"));
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(linear.at(i, 0)[0], static_cast<float>(i) / 255.0f) << i;
+        ASSERT_EQ(linear.at(i, 0)[3], 1.0f) << i;
+    }
+    struct Pixel {
+        const char* file;
+        int x;
+        std::array<float, 4> rgba;
+    };
+    for (const Pixel& pixel : std::vector<Pixel>{
+             {"rgba16.png", 0, {40000.0f / 65535.0f, 1.0f / 65535.0f, 1.0f, 32768.0f / 65535.0f}},
+             {"greyalpha16.png",
+              0,
+              {0x1234 / 65535.0f, 0x1234 / 65535.0f, 0x1234 / 65535.0f, 0.0f}},
+             {"palette.png", 0, {0.0f, 0.4f, 1.0f, 1.0f}},
+             {"palette.png", 1, {1.0f, 0.0f, 0.2f, 0.0f}},
+             {"bits.png", 0, {1.0f, 1.0f, 1.0f, 1.0f}},
+             {"bits.png", 1, {0.0f, 0.0f, 0.0f, 1.0f}},
+             {"bits.png", 2, {1.0f, 1.0f, 1.0f, 1.0f}}}) {
+        const RgbaImage picture = ofxhost::readImageFile(path(pixel.file));
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(picture.at(pixel.x, 0)[c], pixel.rgba[static_cast<std::size_t>(c)])
+                << pixel.file << " pixel " << pixel.x << " component " << c;
+        }
+    }
+}
+
+// 16-bit PNG output keeps what 8 bits round away, and reads back as written.
+TEST_F(ImageFileTest, PngWritesSixteenBitsOnRequest) {
+    RgbaImage picture(2, 1);
+    const float values[8] = {0.1f, 0.5f, 1.0f / 65535.0f, 1.0f, -3.0f, 2.0f, 0.25f, 0.0f};
+    std::copy(values, values + 8, picture.pixels().begin());
+    ofxhost::ImageFileOptions options;
+    options.pngDepth = 16;
+    ofxhost::writeImageFile(path("deep.png"), picture, options);
+    const RgbaImage read = ofxhost::readImageFile(path("deep.png"));
+    const float expected[8] = {6554.0f / 65535.0f,
+                               32768.0f / 65535.0f,
+                               1.0f / 65535.0f,
+                               1.0f,
+                               0.0f,
+                               1.0f,
+                               16384.0f / 65535.0f,
+                               0.0f};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(read.pixels()[i], expected[i]) << i;
+    }
+}
+
 TEST_F(ImageFileTest, RefusesFilesItCannotReadOrWrite) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 1;
-    image.height = 1;
-    image.format = PNG_FORMAT_LINEAR_Y;
-    const png_uint_16 deep[1] = {40000};
-    ASSERT_NE(png_image_write_to_file(&image, path("deep.png").c_str(), 0, deep, 0, nullptr), 0);
     std::ofstream(path("broken.png")) << "not a picture";
     std::ofstream(path("broken.exr")) << "not a picture";
 
     for (const char* name :
-         {"missing.png", "missing.exr", "broken.png", "broken.exr", "deep.png", "picture.tif"}) {
+         {"missing.png", "missing.exr", "broken.png", "broken.exr", "picture.tif"}) {
         try {
             ofxhost::readImageFile(path(name));
             ADD_FAILURE() << name << " was read";
@@ -212,7 +318,6 @@ TEST_F(ImageFileTest, HugeClaimedSizesAreRefusedBeforeDecoding) {
 
     for (const auto& [decoded, name] : std::vector<std::pair<std::function<void()>, std::string>>{
              {[&] { ofxhost::decodePng(png, "claims.png"); }, "claims.png"},
-             {[&] { ofxhost::decodeExr(exr, "claims.exr"); }, "claims.exr"},
              // Within the host's limits, but not within the caller's.
              {[&] { ofxhost::decodePng(readFileText(path("small.png")), "small.png", 15); },
               "small.png"},
@@ -227,6 +332,31 @@ TEST_F(ImageFileTest, HugeClaimedSizesAreRefusedBeforeDecoding) {
                 << error.what();
         }
     }
+    // OpenEXR reads the header's claim before the host sees it, and refuses
+    // the offsets of 8 million rows the file does not hold.
+    try {
+        ofxhost::decodeExr(exr, "claims.exr");
+        ADD_FAILURE() << "claims.exr was decoded";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("claims.exr: cannot read the EXR file"),
+                  std::string::npos)
+            << error.what();
+    }
+    // An attribute may claim any size too; OpenEXR would take room for it first.
+    std::string longAttribute = readFileText(path("small.exr"));
+    const std::string compression = std::string("compression\0compression\0", 24);
+    const std::size_t length = longAttribute.find(compression) + compression.size();
+    longAttribute.replace(length, 4, std::string("\0\0\0\x70", 4));
+    try {
+        ofxhost::decodeExr(longAttribute, "long.exr");
+        ADD_FAILURE() << "long.exr was decoded";
+    } catch (const HostError& error) {
+        EXPECT_STREQ(error.what(),
+                     "long.exr: cannot read the EXR file: the attribute "
+                     "'compression' claims 1879048192 bytes, more than the file "
+                     "holds");
+    }
+    EXPECT_THROW(ofxhost::decodeExr(readFileText(path("small.exr")), "small.exr", 15), HostError);
     EXPECT_EQ(ofxhost::decodeExr(readFileText(path("small.exr")), "small.exr", 16).width(), 4);
 }
 

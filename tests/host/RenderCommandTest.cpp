@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -14,8 +16,10 @@
 #include "ImageFile.h"
 #include "RenderCommand.h"
 #include "TestPaths.h"
+#include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"
+#include "support/OpenExrFiles.h"
 
 namespace {
 
@@ -101,6 +105,31 @@ TEST_F(RenderCommandTest, FilesKeepTheirOrientationThroughARender) {
     EXPECT_TRUE(imagesNear(expected, written, 0.0));
     EXPECT_FLOAT_EQ(written.at(0, 9)[3], 9.0f / 64.0f) << "the top row is y = 9";
     EXPECT_FLOAT_EQ(written.at(0, 9)[1], 0.5f) << "green of the gradient's top row, halved";
+}
+
+// The request's file options reach the files: the part of a multi-part
+// input named, and a 16-bit PNG output.
+TEST_F(RenderCommandTest, FileOptionsPickThePartReadAndTheDepthWritten) {
+    const Imath::Box2i all({0, 0}, {5, 3});
+    std::ofstream(path("parts.exr"), std::ios::binary)
+        << test_openexr::write({test_openexr::header(test_openexr::Layout{"first"}, 6, 4, all),
+                                test_openexr::header(test_openexr::Layout{"second"}, 6, 4, all)});
+    RenderRequest render = request("out.png");
+    render.input = path("parts.exr");
+    render.files.exrPart = "part1";
+    render.files.pngDepth = 16;
+    ASSERT_EQ(run(render).status, 0);
+    const std::string png = readFileText(path("out.png"));
+    EXPECT_EQ(static_cast<int>(png[8 + 8 + 8]), 16) << "the bit depth in IHDR";
+    // The top left pixel comes from the second part's (0, 0), to 16 bits.
+    const float source[4] = {test_openexr::value(0, 0, 0, 1), test_openexr::value(1, 0, 0, 1),
+                             test_openexr::value(2, 0, 0, 1), test_openexr::value(3, 0, 0, 1)};
+    float expected[4];
+    fakeRenderPixel(source, 0, 3, 0.0, 0.5, expected);
+    const RgbaImage written = ofxhost::readImageFile(path("out.png"));
+    EXPECT_NEAR(written.at(0, 3)[0], std::min(expected[0], 1.0f), 0.5 / 65535);
+    render.files.exrPart = "third";
+    EXPECT_THAT(run(render).err, HasSubstr("no part named 'third'"));
 }
 
 TEST_F(RenderCommandTest, AFailedRenderPrintsItsStatusAndWritesNoFile) {

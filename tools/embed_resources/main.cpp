@@ -1,12 +1,21 @@
 // embed_resources OUTPUT.cpp [FILE.exr]...
-// Writes the source of an effect's embedded-resource table: each EXR file's
-// bytes under its key (the file name without its last extension), with the
-// width, height and channel count read from its header. A file that is not
-// a readable single-part EXR image fails the build with its name.
+// Writes the source of an effect's embedded-resource table: each EXR file
+// under its key (the file name without its last extension), with its width,
+// height and channel count. Any file OpenEXR reads (every compression, tiled,
+// mip-mapped, multi-part: its first part) is converted into the form the
+// plug-in's own decoder reads: one part of scanlines, ZIP-compressed, top row
+// first, its display window as the picture, the channels the plug-in uses
+// (R, G, B and A, or one channel) in half or float as they were. The
+// converted file is decoded as the plug-in will decode it; a file that cannot
+// be read, or reads differently there, fails the build with its name. A file
+// whose header reads but whose pixels do not is embedded as it is, with a
+// warning (the plug-in refuses it when it loads its resources).
 
-#include <tinyexr.h>
-
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,11 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "util/ExrDecoder.h"
+#include "util/OpenExrFile.h"
+
 namespace {
 
 struct Resource {
     std::string key;
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -31,34 +43,57 @@ std::string keyOf(const std::string& path) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+bool sameComponent(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 bool readResource(const std::string& path, Resource& resource, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot be read";
         return false;
     }
-    resource.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> original((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
     resource.key = keyOf(path);
-    EXRVersion version;
-    if (ParseEXRVersionFromMemory(&version, resource.bytes.data(), resource.bytes.size()) !=
-            TINYEXR_SUCCESS ||
-        version.multipart != 0) {
-        error = "is not a single-part OpenEXR file";
+    OpenExrPicture picture;
+    try {
+        picture = readOpenExr(original.data(), original.size(), "", resourceSizeAllowed);
+        resource.bytes = writeOpenExr(picture);
+    } catch (const std::exception& failure) {
+        // A header that reads over pixels that do not: embedded as it is, for
+        // the plug-in to refuse when it loads it.
+        try {
+            picture = readOpenExrHeader(original.data(), original.size());
+        } catch (const std::exception&) {
+            error = std::string("is not an EXR image the plug-in can use: ") + failure.what();
+            return false;
+        }
+        std::cerr << path
+                  << ": warning: embedded unconverted, its pixels do not read: " << failure.what()
+                  << "\n";
+        resource.bytes.assign(original.begin(), original.end());
+        resource.width = picture.width;
+        resource.height = picture.height;
+        resource.channels = picture.channels;
+        return true;
+    }
+    ExrImage decoded;
+    if (!decodeExr(reinterpret_cast<const unsigned char*>(resource.bytes.data()),
+                   resource.bytes.size(), decoded, error)) {
+        error = "does not convert into a file the plug-in reads: " + error;
         return false;
     }
-    EXRHeader header;
-    InitEXRHeader(&header);
-    const char* message = nullptr;
-    if (ParseEXRHeaderFromMemory(&header, &version, resource.bytes.data(), resource.bytes.size(),
-                                 &message) != TINYEXR_SUCCESS) {
-        error = message != nullptr ? message : "has an unreadable header";
-        FreeEXRErrorMessage(message);
+    const std::size_t count = picture.rgba.size();
+    if (decoded.width != picture.width || decoded.height != picture.height ||
+        !std::equal(picture.rgba.begin(), picture.rgba.end(), decoded.rgba.get(), sameComponent) ||
+        count == 0) {
+        error = "reads differently in the plug-in once converted";
         return false;
     }
-    resource.width = header.data_window.max_x - header.data_window.min_x + 1;
-    resource.height = header.data_window.max_y - header.data_window.min_y + 1;
-    resource.channels = header.num_channels;
-    FreeEXRHeader(&header);
+    resource.width = picture.width;
+    resource.height = picture.height;
+    resource.channels = picture.channels;
     return true;
 }
 
@@ -97,9 +132,10 @@ int main(int argc, char** argv) {
         << "#include \"effect/EmbeddedResources.h\"\n\nnamespace {\n";
     for (std::size_t r = 0; r < resources.size(); ++r) {
         out << "const unsigned char kResource" << r << "[] = {";
-        const std::vector<unsigned char>& bytes = resources[r].bytes;
+        const std::string& bytes = resources[r].bytes;
         for (std::size_t b = 0; b < bytes.size(); ++b) {
-            out << (b % 16 == 0 ? "\n    " : " ") << static_cast<unsigned>(bytes[b]) << ",";
+            out << (b % 16 == 0 ? "\n    " : " ")
+                << static_cast<unsigned>(static_cast<unsigned char>(bytes[b])) << ",";
         }
         out << "\n};\n";
     }
