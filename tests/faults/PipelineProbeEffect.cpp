@@ -11,6 +11,8 @@ const LinkedEffect& linkedEffect() {
             {"Feedback", {"effect_runs=2", "first_runs=2", "step=0.125", "Blend=0.5"}},
             {"Resource", {"probe=4"}, true, true},
             {"UnconnectedLayer", {"probe=3"}, false, true},
-        }};
+        },
+        // Its kernel reads every parameter it has a slot for.
+        ""};
     return effect;
 }
