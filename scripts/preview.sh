@@ -48,9 +48,15 @@ preview() {
     # (the build itself configures again when a CMake file changes).
     local options="$build/preview-options.txt"
     if [[ ! -f "$build/CMakeCache.txt" || "$(cat "$options" 2>/dev/null)" != "${cuda[*]}" ]]; then
+        # Ninja skips what depends on a generated file the build rewrote
+        # unchanged (the definition's parameter header and launchers), so
+        # a definition change recompiles no kernel.
+        local generator=()
+        [[ -f "$build/CMakeCache.txt" ]] || generator=(-G Ninja)
         stage "Installing missing packages" "$root/scripts/install-deps.sh"
-        stage "Configuring $build" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DOFXFW_BUILD_TESTS=OFF -DOFXFW_BUILD_BENCH=OFF "${cuda[@]}"
+        stage "Configuring $build" cmake -S "$root" -B "$build" "${generator[@]}" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOFXFW_BUILD_TESTS=OFF -DOFXFW_BUILD_BENCH=OFF \
+            "${cuda[@]}"
         echo "${cuda[*]}" >"$options"
     fi
     stage "Building $effect" cmake --build "$build" --target "${effect}_bundle" ofxhost \
