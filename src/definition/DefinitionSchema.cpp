@@ -81,7 +81,7 @@ std::vector<ElementSchema> buildSchema() {
         {"parameter", "component", {{"name"}, number[0], number[1], number[2], number[3]}},
         {"effect", "ui", {}},
         {"ui", "group", {{"name"}, {"label"}, {"tooltip"}, {"open"}}},
-        {"group", "column", {{"name"}, {"label"}, {"tooltip"}}},
+        {"group", "column", {{"name"}, {"tooltip"}}},
         {"group", "parameter", {}},
         {"column", "parameter", {}},
         {"effect", "pipeline", {{"executions"}}},

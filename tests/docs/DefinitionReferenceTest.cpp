@@ -17,6 +17,7 @@
 
 #include "DocsModel.h"
 #include "DocsPaths.h"
+#include "definition/DefinitionSchema.h"
 #include "definition/IdentityOperators.h"
 #include "definition/NamedColors.h"
 #include "definition/ParameterTypes.h"
@@ -333,6 +334,75 @@ TEST(DefinitionSchema, DeclaresEveryNameTheParserReads) {
     }
     EXPECT_EQ(schema.childrenOf("overlays"), overlayTypes);
     EXPECT_EQ(schema.childrenOf("process"), (std::set<std::string>{"cuda", "metal", "opencl"}));
+}
+
+// The element table the parser and `ofxdef check` share, against the schema
+// (which the reference matches, above), so that a name added to one and not
+// the others fails here. The parser reads every overlay attribute and nested
+// control on each overlay element, where the schema declares those each kind
+// uses: for overlays the schema's names must be the table's, and every name
+// of the table must be declared on some overlay.
+TEST(DefinitionSchema, DeclaresWhatThePluginsElementTableHas) {
+    const DefinitionSchema schema(kSchema);
+    ASSERT_TRUE(schema.loaded()) << schema.error();
+    const auto where = [](const std::string& parent, const std::string& name) {
+        return "<" + name + ">" + (parent.empty() ? "" : " in <" + parent + ">");
+    };
+    const std::set<std::string> overlayKinds = schema.childrenOf("overlays");
+    const auto isOverlay = [&](const std::string& parent, const std::string& name) {
+        return parent == "overlays" || overlayKinds.count(parent) > 0 ||
+               (overlayKinds.count(name) > 0 && parent != "effect");
+    };
+    std::set<std::string> overlayNamesOfSchema;
+    for (const SchemaElement& element : schema.elements()) {
+        if (isOverlay(element.parent, element.name)) {
+            overlayNamesOfSchema.insert(element.name);
+            overlayNamesOfSchema.insert(element.attributes.begin(), element.attributes.end());
+        }
+    }
+
+    std::set<std::pair<std::string, std::string>> inTable;
+    for (const ElementSchema& element : definitionSchema()) {
+        inTable.insert({element.parent, element.name});
+        std::set<std::string> attributes;
+        for (const AttributeSchema& attribute : element.attributes) {
+            attributes.insert(attribute.name);
+        }
+        const auto declared = std::find_if(
+            schema.elements().begin(), schema.elements().end(), [&](const SchemaElement& e) {
+                return e.parent == element.parent && e.name == element.name;
+            });
+        if (isOverlay(element.parent, element.name)) {
+            for (const std::string& name : attributes) {
+                EXPECT_EQ(overlayNamesOfSchema.count(name), 1u)
+                    << "the element table has attribute '" << name << "' of "
+                    << where(element.parent, element.name)
+                    << ", which the schema declares on no overlay";
+            }
+            if (declared != schema.elements().end()) {
+                for (const std::string& name : declared->attributes) {
+                    EXPECT_EQ(attributes.count(name), 1u)
+                        << "the schema declares attribute '" << name << "' of "
+                        << where(element.parent, element.name)
+                        << ", which the element table does not have";
+                }
+            }
+            continue;
+        }
+        if (declared == schema.elements().end()) {
+            ADD_FAILURE() << "the element table has " << where(element.parent, element.name)
+                          << ", which the schema does not declare";
+            continue;
+        }
+        EXPECT_EQ(attributes, declared->attributes)
+            << "attributes of " << where(element.parent, element.name)
+            << ": the element table's, then the schema's";
+    }
+    for (const SchemaElement& element : schema.elements()) {
+        EXPECT_EQ(inTable.count({element.parent, element.name}), 1u)
+            << "the schema declares " << where(element.parent, element.name)
+            << ", which the element table does not have";
+    }
 }
 
 TEST(DefinitionSchema, ListsTheKeywordsThePluginKnows) {
