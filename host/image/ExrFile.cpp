@@ -5,7 +5,6 @@
 
 #include "image/PictureSize.h"
 #include "library/HostError.h"
-#include "util/AtomicFileWrite.h"
 #include "util/OpenExrFile.h"
 
 namespace ofxhost {
@@ -16,9 +15,9 @@ RgbaImage readExrFile(const std::string& path, const std::string& part) {
 
 RgbaImage decodeExr(const std::string& bytes, const std::string& source, std::size_t maxPixels,
                     const std::string& part) {
-    const ExrSizeCheck hostLimits = [&](long long width, long long height, std::string&) {
+    const ExrSizeCheck hostLimits = [&](long long width, long long height) {
         checkPictureSize(width, height, maxPixels, source, "an EXR");
-        return true;
+        return Outcome();
     };
     OpenExrPicture decoded;
     try {
@@ -58,10 +57,7 @@ void writeExrFile(const std::string& path, const RgbaImage& picture) {
     } catch (const std::exception& failure) {
         throw HostError(path + ": cannot encode the EXR file: " + failure.what());
     }
-    std::string failure;
-    if (!writeFileAtomically(path, encoded, failure)) {
-        throw HostError(path + ": " + failure);
-    }
+    writeImageFileBytes(path, encoded);
 }
 
 }  // namespace ofxhost

@@ -2,6 +2,7 @@
 
 #include "image/RgbaImage.h"
 #include "library/HostError.h"
+#include "util/AtomicFileWrite.h"
 #include "util/BoundedFile.h"
 
 namespace ofxhost {
@@ -19,11 +20,16 @@ void checkPictureSize(std::int64_t width, std::int64_t height, std::size_t maxPi
 
 std::string readImageFileBytes(const std::string& path, const char* kind) {
     std::string bytes;
-    std::string error;
-    if (!readBoundedFile(path, kMaxImageFileBytes, bytes, error)) {
-        throw HostError(path + ": cannot read the " + kind + " file: " + error);
+    if (const Outcome read = readBoundedFile(path, kMaxImageFileBytes, bytes); !read) {
+        throw HostError(path + ": cannot read the " + kind + " file: " + read.failure().message);
     }
     return bytes;
+}
+
+void writeImageFileBytes(const std::string& path, const std::string& bytes) {
+    if (const Outcome written = writeFileAtomically(path, bytes); !written) {
+        throw HostError(path + ": " + written.failure().message);
+    }
 }
 
 }  // namespace ofxhost

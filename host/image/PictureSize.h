@@ -16,5 +16,8 @@ void checkPictureSize(std::int64_t width, std::int64_t height, std::size_t maxPi
 // The bytes of the image file at `path` (a regular file of at most
 // kMaxImageFileBytes); throws HostError naming the file otherwise.
 std::string readImageFileBytes(const std::string& path, const char* kind);
+// Replaces the file at `path` with `bytes` atomically; throws HostError naming
+// the file and the reason when it cannot.
+void writeImageFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace ofxhost

@@ -13,7 +13,6 @@
 
 #include "image/PictureSize.h"
 #include "library/HostError.h"
-#include "util/AtomicFileWrite.h"
 
 namespace ofxhost {
 
@@ -257,10 +256,7 @@ void writePngFile(const std::string& path, const RgbaImage& picture, int depth) 
     if (!written) {
         throw HostError(path + ": cannot encode the PNG file: " + stream.message);
     }
-    std::string failure;
-    if (!writeFileAtomically(path, encoded, failure)) {
-        throw HostError(path + ": " + failure);
-    }
+    writeImageFileBytes(path, encoded);
 }
 
 }  // namespace ofxhost
