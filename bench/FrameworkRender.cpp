@@ -3,9 +3,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "HostSession.h"
-#include "InstanceCommands.h"
-#include "StatusNames.h"
+#include "commands/InstanceCommands.h"
+#include "library/HostSession.h"
+#include "library/StatusNames.h"
 #include "ofx/support/OfxEntryPoints.h"
 
 namespace {

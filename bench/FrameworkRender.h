@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "EffectInstance.h"
-#include "RenderFrames.h"
-#include "RgbaImage.h"
+#include "image/RgbaImage.h"
+#include "library/EffectInstance.h"
+#include "library/RenderFrames.h"
 
 // The Overlay Test plug-in, linked into this process, rendering frames of
 // one picture through the headless host library as a host plays a clip: one

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RgbaImage.h"
+#include "image/RgbaImage.h"
 
 namespace gpu::cpu {
 class ThreadPool;

@@ -19,9 +19,9 @@
 #include "FrameworkRender.h"
 #include "HandWrittenOverlay.h"
 #include "HeapCounter.h"
-#include "TestPattern.h"
 #include "gpu/cpu/CpuDevice.h"
 #include "gpu/cpu/ThreadPool.h"
+#include "image/TestPattern.h"
 #include "util/Logger.h"
 
 namespace {

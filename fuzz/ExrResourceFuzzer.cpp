@@ -13,17 +13,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr long long kMaxFuzzPixels = 1LL << 18;
-    const ExrSizeCheck fuzzLimits = [](long long width, long long height, std::string& reason) {
+    const ExrSizeCheck fuzzLimits = [](long long width, long long height) -> Outcome {
         if (width <= 0 || height <= 0 || width * height > kMaxFuzzPixels) {
-            reason = "too large to fuzz";
-            return false;
+            return Failure{"too large to fuzz"};
         }
-        return true;
+        return {};
     };
     const std::vector<unsigned char> bytes(data, data + size);
     ExrImage image;
-    std::string error;
-    if (decodeExr(bytes.data(), bytes.size(), fuzzLimits, image, error)) {
+    if (decodeExr(bytes.data(), bytes.size(), fuzzLimits, image)) {
         // Every component of the last pixel is there to read.
         const std::size_t last = (std::size_t(image.width) * std::size_t(image.height) - 1) * 4;
         volatile float alpha = image.rgba.get()[last + 3];

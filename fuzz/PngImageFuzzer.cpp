@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "HostError.h"
-#include "PngFile.h"
+#include "image/PngFile.h"
+#include "library/HostError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kMaxFuzzPixels = std::size_t(1) << 22;

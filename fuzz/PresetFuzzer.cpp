@@ -28,10 +28,11 @@ const XMLEffectDefinition& overlayTest() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    std::map<std::string, ParameterValue> values;
     std::string effectName;
     std::string version;
-    const std::map<std::string, ParameterValue> values =
-        PresetManager::parsePreset(text, "fuzz.xml", effectName, version);
+    // A refused text leaves no values, which is all that is checked.
+    (void)PresetManager::parsePreset(text, "fuzz.xml", values, effectName, version);
     const XMLEffectDefinition& definition = overlayTest();
     for (const XMLEffectDefinition::ParameterDef& parameter : definition.getParameters()) {
         const auto value = values.find(parameter.name);

@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string>
 
-#include "ImageFile.h"
-#include "TestPattern.h"
+#include "image/ImageFile.h"
+#include "image/TestPattern.h"
 #include "support/OpenExrFiles.h"
 
 int main(int argc, char** argv) {

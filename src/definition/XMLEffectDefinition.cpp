@@ -64,8 +64,8 @@ bool XMLEffectDefinition::parseFromEmbeddedXML(const char* text) {
     _document = std::make_unique<pugi::xml_document>();
     // One byte past the limit is enough to refuse an oversized text.
     const std::string_view bounded(text, ::strnlen(text, MAX_XML_BYTES + 1));
-    XmlRefusal refusal;
-    if (!parseBoundedXml(bounded, *_document, refusal)) {
+    if (const Outcome parsed = parseBoundedXml(bounded, *_document); !parsed) {
+        const Failure& refusal = parsed.failure();
         log->logMessage(LogLevel::Error, "Failed to parse embedded XML: %s",
                         refusal.message.c_str());
         fail(refusal.message, refusal.offset);

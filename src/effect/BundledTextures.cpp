@@ -76,10 +76,10 @@ std::optional<DecodedResource> decodeResource(const XMLEffectDefinition::Resourc
                      embedded->size);
     DecodedResource decoded;
     decoded.channels = embedded->channels;
-    std::string error;
-    if (!decodeExr(embedded->bytes, embedded->size, decoded.image, error)) {
+    if (const Outcome decodedWell = decodeExr(embedded->bytes, embedded->size, decoded.image);
+        !decodedWell) {
         log().logMessage(LogLevel::Error, "Failed to decode EXR '%s': %s", resource.name.c_str(),
-                         error.c_str());
+                         decodedWell.failure().message.c_str());
         return std::nullopt;
     }
     log().logMessage(LogLevel::Debug, "Decoded EXR '%s': %dx%d (expected %dx%d from metadata)",

@@ -228,12 +228,12 @@ bool GenericEffect::handlePresetSave() {
         log->logMessage(LogLevel::Info, "Saving preset to: %s", path.c_str());
 
         const std::map<std::string, ParameterValue> values = collectAllParameterValues();
-        std::string failure;
-        if (!PresetManager::savePreset(path, _definition.getName(), _definition.getVersion(),
-                                       values, _definition, &failure)) {
+        const Outcome saved = PresetManager::savePreset(
+            path, _definition.getName(), _definition.getVersion(), values, _definition);
+        if (!saved) {
             // The store has logged the failure and its reason.
-            sendMessage(kOfxMessageError,
-                        "Failed to save preset '" + name + "': " + escapeInvalidUtf8(failure));
+            sendMessage(kOfxMessageError, "Failed to save preset '" + name +
+                                              "': " + escapeInvalidUtf8(saved.failure().message));
             return false;
         }
         refreshPresetList();
@@ -294,11 +294,12 @@ bool GenericEffect::handlePresetLoad() {
         const std::string path = userPresetDirectory() + "/" + name + kPresetSuffix;
         log->logMessage(LogLevel::Info, "Loading preset from: %s", path.c_str());
 
+        std::map<std::string, ParameterValue> values;
         std::string effectName;
         std::string version;
-        const std::map<std::string, ParameterValue> values =
-            PresetManager::loadPreset(path, effectName, version);
-        if (values.empty()) {
+        // The store has logged why a file did not load; an empty preset has
+        // nothing to apply either.
+        if (!PresetManager::loadPreset(path, values, effectName, version) || values.empty()) {
             log->logMessage(LogLevel::Error, "Failed to load preset or preset is empty: %s",
                             path.c_str());
             return false;
@@ -346,11 +347,10 @@ bool GenericEffect::handleFactoryPresetLoad() {
         const std::string path = factoryPresetDirectory() + "/" + name + kPresetSuffix;
         log->logMessage(LogLevel::Info, "Loading factory preset: %s", path.c_str());
 
+        std::map<std::string, ParameterValue> values;
         std::string effectName;
         std::string version;
-        const std::map<std::string, ParameterValue> values =
-            PresetManager::loadPreset(path, effectName, version);
-        if (values.empty()) {
+        if (!PresetManager::loadPreset(path, values, effectName, version) || values.empty()) {
             log->logMessage(LogLevel::Error, "Failed to load factory preset or preset is empty");
             return false;
         }

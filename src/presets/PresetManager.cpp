@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -190,78 +191,74 @@ std::string buildDocument(const std::string& effectName, const std::string& vers
     return out.str();
 }
 
+// A preset file that cannot be read or parsed, logged as such.
+Outcome refusePresetFile(const std::string& path, Failure failure) {
+    Logger* log = Logger::getInstance();
+    log->logMessage(LogLevel::Error, "Failed to load preset file: %s", path.c_str());
+    log->logMessage(LogLevel::Error, "Preset read error: %s", failure.message.c_str());
+    return failure;
+}
+
 }  // namespace
 
-bool PresetManager::savePreset(const std::string& path, const std::string& effectName,
-                               const std::string& version,
-                               const std::map<std::string, ParameterValue>& values,
-                               const XMLEffectDefinition& definition, std::string* failure) {
+Outcome PresetManager::savePreset(const std::string& path, const std::string& effectName,
+                                  const std::string& version,
+                                  const std::map<std::string, ParameterValue>& values,
+                                  const XMLEffectDefinition& definition) {
     Logger* log = Logger::getInstance();
-    std::string reason;
-    const auto fail = [&](const char* line, const std::string& subject) {
+    const auto fail = [&](const char* line, const std::string& subject, Failure failure) {
         log->logMessage(LogLevel::Error, line, subject.c_str());
-        log->logMessage(LogLevel::Error, "Preset write error: %s", reason.c_str());
-        if (failure != nullptr) {
-            *failure = reason;
-        }
-        return false;
+        log->logMessage(LogLevel::Error, "Preset write error: %s", failure.message.c_str());
+        return Outcome(std::move(failure));
     };
     // A NUL would cut the name short in every system call below.
     if (path.find('\0') != std::string::npos) {
-        reason = "the path holds a NUL character";
-        return fail("Failed to save preset: %s", path);
+        return fail("Failed to save preset: %s", path, {"the path holds a NUL character"});
     }
     const std::string directory = directoryToCreate(path);
     if (!directory.empty() && !createDirectoryRecursive(directory)) {
         // The last step again, for the system's reason.
         ::mkdir(directory.c_str(), 0755);
-        reason = "cannot create " + directory + ": " + std::strerror(errno);
-        return fail("Failed to create preset directory: %s", directory);
+        return fail("Failed to create preset directory: %s", directory,
+                    {"cannot create " + directory + ": " + std::strerror(errno)});
     }
 
     const std::string contents = buildDocument(effectName, version, values, definition);
-    if (!writeFileAtomically(path, contents, reason)) {
-        return fail("Failed to save preset: %s", path);
+    if (Outcome written = writeFileAtomically(path, contents); !written) {
+        return fail("Failed to save preset: %s", path, written.failure());
     }
     log->logMessage(LogLevel::Info, "Preset saved: %s", path.c_str());
-    return true;
+    return {};
 }
 
-std::map<std::string, ParameterValue> PresetManager::loadPreset(const std::string& path,
-                                                                std::string& effectName,
-                                                                std::string& version) {
+Outcome PresetManager::loadPreset(const std::string& path,
+                                  std::map<std::string, ParameterValue>& values,
+                                  std::string& effectName, std::string& version) {
+    values.clear();
     // Only regular files within the size limit: opening a FIFO or a device
     // named like a preset would block or read endlessly.
     std::string text;
-    std::string error;
-    if (!readBoundedFile(path, MAX_XML_BYTES, text, error)) {
-        Logger* log = Logger::getInstance();
-        log->logMessage(LogLevel::Error, "Failed to load preset file: %s", path.c_str());
-        log->logMessage(LogLevel::Error, "Preset read error: %s", error.c_str());
-        return {};
+    if (Outcome read = readBoundedFile(path, MAX_XML_BYTES, text); !read) {
+        return refusePresetFile(path, read.failure());
     }
-    return parsePreset(text, path, effectName, version);
+    return parsePreset(text, path, values, effectName, version);
 }
 
-std::map<std::string, ParameterValue> PresetManager::parsePreset(const std::string& text,
-                                                                 const std::string& path,
-                                                                 std::string& effectName,
-                                                                 std::string& version) {
-    std::map<std::string, ParameterValue> values;
+Outcome PresetManager::parsePreset(const std::string& text, const std::string& path,
+                                   std::map<std::string, ParameterValue>& values,
+                                   std::string& effectName, std::string& version) {
+    values.clear();
     Logger* log = Logger::getInstance();
     pugi::xml_document doc;
-    XmlRefusal refusal;
-    if (!parseBoundedXml(text, doc, refusal)) {
-        log->logMessage(LogLevel::Error, "Failed to load preset file: %s", path.c_str());
-        log->logMessage(LogLevel::Error, "Preset read error: %s", refusal.message.c_str());
-        return values;
+    if (Outcome parsed = parseBoundedXml(text, doc); !parsed) {
+        return refusePresetFile(path, parsed.failure());
     }
 
     const pugi::xml_node preset = doc.child("preset");
     if (!preset) {
         log->logMessage(LogLevel::Error, "Invalid preset file (no <preset> root): %s",
                         path.c_str());
-        return values;
+        return Failure{"no <preset> root"};
     }
 
     if (const pugi::xml_node meta = preset.child("meta")) {
@@ -288,7 +285,7 @@ std::map<std::string, ParameterValue> PresetManager::parsePreset(const std::stri
 
     log->logMessage(LogLevel::Info, "Preset loaded: %s (%zu parameters)", path.c_str(),
                     values.size());
-    return values;
+    return {};
 }
 
 std::string PresetManager::getUserPresetDirectory(const std::string& effectName) {

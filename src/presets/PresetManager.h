@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "definition/ParameterValue.h"
+#include "util/Failure.h"
 
 class XMLEffectDefinition;
 
@@ -18,26 +19,25 @@ class PresetManager {
 
     // Writes the values of the definition's parameters (in definition order)
     // to `path`, creating its directory. The file is replaced atomically: on
-    // any failure the previous preset stays as it was. True when written;
-    // otherwise the failure and its reason (with the system's error text) are
-    // logged as errors, and the reason is put in `failure` when given.
-    static bool savePreset(const std::string& path, const std::string& effectName,
-                           const std::string& version,
-                           const std::map<std::string, ParameterValue>& values,
-                           const XMLEffectDefinition& definition, std::string* failure = nullptr);
+    // any failure the previous preset stays as it was. A failure and its
+    // reason (with the system's error text) are also logged as errors.
+    static Outcome savePreset(const std::string& path, const std::string& effectName,
+                              const std::string& version,
+                              const std::map<std::string, ParameterValue>& values,
+                              const XMLEffectDefinition& definition);
 
-    // Reads a preset file; empty on any failure. The out-strings are set from
-    // the file's meta section when it has one. Only regular files and texts
-    // within the limits of util/BoundedXml.h are read.
-    static std::map<std::string, ParameterValue> loadPreset(const std::string& path,
-                                                            std::string& effectName,
-                                                            std::string& version);
+    // Reads a preset file into `values` (empty after a failure, which is
+    // also logged; a preset without parameters loads as an empty map). The
+    // out-strings are set from the file's meta section when it has one. Only
+    // regular files and texts within the limits of util/BoundedXml.h are read.
+    static Outcome loadPreset(const std::string& path,
+                              std::map<std::string, ParameterValue>& values,
+                              std::string& effectName, std::string& version);
     // What loadPreset does with the text of the file at `path` (named in the
     // log lines only).
-    static std::map<std::string, ParameterValue> parsePreset(const std::string& text,
-                                                             const std::string& path,
-                                                             std::string& effectName,
-                                                             std::string& version);
+    static Outcome parsePreset(const std::string& text, const std::string& path,
+                               std::map<std::string, ParameterValue>& values,
+                               std::string& effectName, std::string& version);
 
     // "$HOME/.config/corvane/presets/<effect name>" ("/tmp" standing in for an
     // unset HOME); no trailing slash, nothing is created.

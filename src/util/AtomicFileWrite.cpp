@@ -83,11 +83,10 @@ bool writeAll(int fd, const std::string& contents) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
+Outcome writeFileAtomically(const std::string& path, const std::string& contents) {
     // The C interfaces would silently cut the name at the NUL and write elsewhere.
     if (path.find('\0') != std::string::npos) {
-        error = "the path holds a NUL character";
-        return false;
+        return Failure{"the path holds a NUL character"};
     }
 
     const std::string pattern = directoryOf(path) + TEMP_PATTERN;
@@ -95,28 +94,23 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, s
     name.push_back('\0');
     const int fd = ::mkstemps(name.data(), TEMP_SUFFIX_LENGTH);
     if (fd < 0) {
-        error = describeErrno("cannot create a temporary file in " + directoryOf(path));
-        return false;
+        return Failure{describeErrno("cannot create a temporary file in " + directoryOf(path))};
     }
     TemporaryFile temp(fd, name.data());
 
     // mkstemps makes the file private; a preset is an ordinary user document.
     if (::fchmod(temp.fd(), 0644) != 0) {
-        error = describeErrno("cannot set the permissions of " + temp.path());
-        return false;
+        return Failure{describeErrno("cannot set the permissions of " + temp.path())};
     }
     if (!writeAll(temp.fd(), contents)) {
-        error = describeErrno("cannot write " + temp.path());
-        return false;
+        return Failure{describeErrno("cannot write " + temp.path())};
     }
     if (!temp.close()) {
-        error = describeErrno("cannot close " + temp.path());
-        return false;
+        return Failure{describeErrno("cannot close " + temp.path())};
     }
     if (std::rename(temp.path().c_str(), path.c_str()) != 0) {
-        error = describeErrno("cannot replace " + path);
-        return false;
+        return Failure{describeErrno("cannot replace " + path)};
     }
     temp.commit();
-    return true;
+    return {};
 }

@@ -44,31 +44,25 @@ const char* kindOf(mode_t mode) {
 
 }  // namespace
 
-bool readBoundedFile(const std::string& path, std::size_t limit, std::string& text,
-                     std::string& error) {
+Outcome readBoundedFile(const std::string& path, std::size_t limit, std::string& text) {
     if (path.find('\0') != std::string::npos) {
-        error = "the path holds a NUL character";
-        return false;
+        return Failure{"the path holds a NUL character"};
     }
     // Non-blocking, so that opening a FIFO with no writer returns at once.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
-        error = std::strerror(errno);
-        return false;
+        return Failure{std::strerror(errno)};
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
-        error = std::strerror(errno);
-        return false;
+        return Failure{std::strerror(errno)};
     }
     if (!S_ISREG(info.st_mode)) {
-        error = std::string("it is ") + kindOf(info.st_mode) + ", not a regular file";
-        return false;
+        return Failure{std::string("it is ") + kindOf(info.st_mode) + ", not a regular file"};
     }
     const std::string tooLarge = "larger than the limit of " + std::to_string(limit) + " bytes";
     if (static_cast<std::size_t>(info.st_size) > limit) {
-        error = "it is " + tooLarge;
-        return false;
+        return Failure{"it is " + tooLarge};
     }
     // The file may still grow while it is read: one byte past the limit is
     // enough to tell.
@@ -80,14 +74,12 @@ bool readBoundedFile(const std::string& path, std::size_t limit, std::string& te
             continue;
         }
         if (count < 0) {
-            error = std::strerror(errno);
-            return false;
+            return Failure{std::strerror(errno)};
         }
         if (count == 0) {
-            return true;
+            return {};
         }
         text.append(buffer, static_cast<std::size_t>(count));
     }
-    error = "it grew " + tooLarge;
-    return false;
+    return Failure{"it grew " + tooLarge};
 }

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <string>
 
+#include "util/Failure.h"
+
 // Reads the regular file at `path` whole into `text`, refusing anything else
 // (a directory, a device, a FIFO, a socket) and files over `limit` bytes
-// without reading them, and without blocking. False with `error` saying why.
-bool readBoundedFile(const std::string& path, std::size_t limit, std::string& text,
-                     std::string& error);
+// without reading them, and without blocking.
+Outcome readBoundedFile(const std::string& path, std::size_t limit, std::string& text);

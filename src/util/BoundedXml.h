@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+
+#include "util/Failure.h"
 
 namespace pugi {
 class xml_document;
@@ -16,13 +17,7 @@ class xml_document;
 constexpr std::size_t MAX_XML_BYTES = 1024 * 1024;
 constexpr int MAX_XML_DEPTH = 128;
 
-// Why a text was refused, and at which byte of it (-1 when at none).
-struct XmlRefusal {
-    std::string message;
-    std::ptrdiff_t offset = -1;
-};
-
-// Parses `text` into `document` within the limits above. False, with
-// `refusal` saying why, for a text over a limit or one that is no well-formed
+// Parses `text` into `document` within the limits above. Fails, saying why
+// and at which byte, for a text over a limit or one that is no well-formed
 // XML; the document is then empty.
-bool parseBoundedXml(std::string_view text, pugi::xml_document& document, XmlRefusal& refusal);
+Outcome parseBoundedXml(std::string_view text, pugi::xml_document& document);

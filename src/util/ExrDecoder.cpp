@@ -86,8 +86,7 @@ const Compression* findCompression(int code) {
 // here: tiled files with more than one level, whose level lookup the codec
 // does not guard. Walks the attributes after the magic number and version;
 // one that runs past the end is left to the codec, which refuses it.
-bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVersion& version,
-                       std::string& error) {
+Outcome attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVersion& version) {
     std::size_t at = 8;
     const auto text = [&](std::string& out) {
         const void* end = std::memchr(bytes + at, '\0', size - at);
@@ -105,48 +104,43 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
     while (at < size && bytes[at] != '\0') {
         std::uint32_t length = 0;
         if (!text(name) || !text(type) || size - at < sizeof(length)) {
-            return true;
+            return {};
         }
         std::memcpy(&length, bytes + at, sizeof(length));  // little-endian, as x86-64
         at += sizeof(length);
         if (size - at < length) {
-            return true;
+            return {};
         }
         const unsigned char* value = bytes + at;
         at += length;
         if (name == "tiles" && version.tiled != 0) {
             if (length != 9) {
-                error = "a tile description of " + std::to_string(length) + " bytes, not 9";
-                return false;
+                return Failure{"a tile description of " + std::to_string(length) + " bytes, not 9"};
             }
             if ((value[8] & 0x3) != 0) {
-                error = "tiled files with several levels are not supported";
-                return false;
+                return Failure{"tiled files with several levels are not supported"};
             }
         } else if (name == "compression" && length == 1) {
             const Compression* compression = findCompression(value[0]);
             if (compression == nullptr) {
-                error =
-                    "compression " + std::to_string(value[0]) + " is not an OpenEXR compression";
-                return false;
+                return Failure{"compression " + std::to_string(value[0]) +
+                               " is not an OpenEXR compression"};
             }
             if (!compression->read) {
-                error =
+                return Failure{
                     std::string(compression->name) +
                     " compression is not supported by the plug-in's EXR decoder (embed_resources "
-                    "converts such files when it embeds them)";
-                return false;
+                    "converts such files when it embeds them)"};
             }
         } else if (name == "type") {
             const std::string kind(value, std::find(value, value + length, '\0'));
             const char* expected = version.tiled != 0 ? "tiledimage" : "scanlineimage";
             if (!kind.empty() && kind != expected) {
-                error = "an image type '" + kind + "' where '" + expected + "' is due";
-                return false;
+                return Failure{"an image type '" + kind + "' where '" + expected + "' is due"};
             }
         }
     }
-    return true;
+    return {};
 }
 
 // What the codec would allocate or read on the header's word alone, checked
@@ -159,19 +153,18 @@ bool attributesAreSafe(const unsigned char* bytes, std::size_t size, const EXRVe
 // out of place would leave rows unwritten); and 32-bit integer channels,
 // whose decoding reads past its data. Numbers in the file are little-endian,
 // as on x86-64.
-bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
-                  const unsigned char* bytes, std::size_t size, std::string& error) {
+Outcome layoutIsSafe(const EXRHeader& header, long long width, long long height,
+                     const unsigned char* bytes, std::size_t size) {
     for (int c = 0; c < header.num_channels; ++c) {
         if (header.pixel_types[c] == TINYEXR_PIXELTYPE_UINT) {
-            error = std::string("32-bit integer channels are not supported (") +
-                    header.channels[c].name + ")";
-            return false;
+            return Failure{std::string("32-bit integer channels are not supported (") +
+                           header.channels[c].name + ")"};
         }
     }
     const Compression* compression = findCompression(header.compression_type);
     if (compression == nullptr || !compression->read) {
-        error = "compression " + std::to_string(header.compression_type) + " is not supported";
-        return false;
+        return Failure{"compression " + std::to_string(header.compression_type) +
+                       " is not supported"};
     }
     long long chunks = header.chunk_count;
     const long long linesPerChunk = compression->linesPerChunk;
@@ -183,19 +176,17 @@ bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
         const long long tileHeight = header.tile_size_y;
         if (tileWidth <= 0 || tileHeight <= 0 || tileWidth > std::max(width, kSmallTileSide) ||
             tileHeight > std::max(height, kSmallTileSide)) {
-            error = "tiles of " + std::to_string(tileWidth) + "x" + std::to_string(tileHeight) +
-                    " pixels in a picture of " + std::to_string(width) + "x" +
-                    std::to_string(height);
-            return false;
+            return Failure{"tiles of " + std::to_string(tileWidth) + "x" +
+                           std::to_string(tileHeight) + " pixels in a picture of " +
+                           std::to_string(width) + "x" + std::to_string(height)};
         }
         chunks = std::max(chunks, ((width + tileWidth - 1) / tileWidth) *
                                       ((height + tileHeight - 1) / tileHeight));
     }
     const std::size_t table = 8 + static_cast<std::size_t>(header.header_len);
     if (table > size || chunks > static_cast<long long>((size - table) / sizeof(std::uint64_t))) {
-        error =
-            "the file is too short for the offsets of its " + std::to_string(chunks) + " chunks";
-        return false;
+        return Failure{"the file is too short for the offsets of its " + std::to_string(chunks) +
+                       " chunks"};
     }
     if (header.tiled == 0) {
         // Each chunk of scanlines starts with its first line's y: every
@@ -206,13 +197,13 @@ bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
             std::memcpy(&offset, bytes + table + i * sizeof(offset), sizeof(offset));
             std::int32_t line = 0;
             if (size < 8 || offset > size - 8) {
-                error = "scanline chunk " + std::to_string(i) + " has no offset in the file";
-                return false;
+                return Failure{"scanline chunk " + std::to_string(i) +
+                               " has no offset in the file"};
             }
             std::memcpy(&line, bytes + offset, sizeof(line));
             if (line != header.data_window.min_y + i * linesPerChunk) {
-                error = "scanline chunk " + std::to_string(i) + " is not where its offset says";
-                return false;
+                return Failure{"scanline chunk " + std::to_string(i) +
+                               " is not where its offset says"};
             }
         }
     } else {
@@ -223,18 +214,16 @@ bool layoutIsSafe(const EXRHeader& header, long long width, long long height,
             // A tile starts with its x, y and levels (4 bytes each), then its size.
             std::int32_t place[4] = {};
             if (offset == 0 || size < 20 || offset > size - 20) {
-                error = "tile " + std::to_string(i) + " has no offset in the file";
-                return false;
+                return Failure{"tile " + std::to_string(i) + " has no offset in the file"};
             }
             std::memcpy(place, bytes + offset, sizeof(place));
             if (place[0] != i % tilesAcross || place[1] != i / tilesAcross || place[2] != 0 ||
                 place[3] != 0) {
-                error = "tile " + std::to_string(i) + " is not where its offset says";
-                return false;
+                return Failure{"tile " + std::to_string(i) + " is not where its offset says"};
             }
         }
     }
-    return true;
+    return {};
 }
 
 // Where the four components come from: planes of R, G, B and A (-1: alpha 1).
@@ -242,12 +231,12 @@ struct ChannelChoice {
     int plane[4] = {-1, -1, -1, -1};
 };
 
-bool chooseChannels(const EXRHeader& header, ChannelChoice& choice, std::string& error) {
+Outcome chooseChannels(const EXRHeader& header, ChannelChoice& choice) {
     if (header.num_channels == 1) {
         for (int& plane : choice.plane) {
             plane = 0;
         }
-        return true;
+        return {};
     }
     const char* const names[4] = {"R", "G", "B", "A"};
     for (int c = 0; c < header.num_channels; ++c) {
@@ -259,11 +248,10 @@ bool chooseChannels(const EXRHeader& header, ChannelChoice& choice, std::string&
     }
     for (int k = 0; k < 3; ++k) {
         if (choice.plane[k] < 0) {
-            error = std::string("no ") + names[k] + " channel";
-            return false;
+            return Failure{std::string("no ") + names[k] + " channel"};
         }
     }
-    return true;
+    return {};
 }
 
 // Interleaves the decoded planes, all read as float; tiles hold a whole tile's room, rows
@@ -304,41 +292,39 @@ void interleave(const EXRHeader& header, const EXRImage& decoded, const ChannelC
 
 }  // namespace
 
-bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck& sizeCheck,
-               ExrImage& image, std::string& error) {
+Outcome decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck& sizeCheck,
+                  ExrImage& image) {
     if (bytes == nullptr) {
-        error = "no data";
-        return false;
+        return Failure{"no data"};
     }
     EXRVersion version;
     if (ParseEXRVersionFromMemory(&version, bytes, size) != TINYEXR_SUCCESS) {
-        error = "not an OpenEXR file";
-        return false;
+        return Failure{"not an OpenEXR file"};
     }
     if (version.multipart != 0 || version.non_image != 0) {
-        error = "multi-part and deep OpenEXR files are not supported";
-        return false;
+        return Failure{"multi-part and deep OpenEXR files are not supported"};
     }
-    if (!attributesAreSafe(bytes, size, version, error)) {
-        return false;
+    if (Outcome safe = attributesAreSafe(bytes, size, version); !safe) {
+        return safe;
     }
     HeaderHolder header;
     const char* message = nullptr;
     if (ParseEXRHeaderFromMemory(&header.get(), &version, bytes, size, &message) !=
         TINYEXR_SUCCESS) {
-        error = takeError(message, "the header does not read");
-        return false;
+        return Failure{takeError(message, "the header does not read")};
     }
     const EXRBox2i& window = header.get().data_window;
     const long long width = static_cast<long long>(window.max_x) - window.min_x + 1;
     const long long height = static_cast<long long>(window.max_y) - window.min_y + 1;
-    if (!sizeCheck(width, height, error) ||
-        !layoutIsSafe(header.get(), width, height, bytes, size, error)) {
-        return false;
+    if (Outcome allowed = sizeCheck(width, height); !allowed) {
+        return allowed;
+    }
+    if (Outcome safe = layoutIsSafe(header.get(), width, height, bytes, size); !safe) {
+        return safe;
     }
     ChannelChoice choice;
-    if (!chooseChannels(header.get(), choice, error)) {
-        return false;
+    if (Outcome chosen = chooseChannels(header.get(), choice); !chosen) {
+        return chosen;
     }
     for (int c = 0; c < header.get().num_channels; ++c) {
         if (header.get().pixel_types[c] == TINYEXR_PIXELTYPE_HALF) {
@@ -356,38 +342,34 @@ bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck&
     if (LoadEXRImageFromMemory(&decoded.get(), &header.get(), bytes, size, &message) !=
         TINYEXR_SUCCESS) {
         decoded.forget();
-        error = takeError(message, "the pixels do not decode");
-        return false;
+        return Failure{takeError(message, "the pixels do not decode")};
     }
     if (decoded.get().width != width || decoded.get().height != height) {
-        error = "the pixels do not fill the data window";
-        return false;
+        return Failure{"the pixels do not fill the data window"};
     }
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::unique_ptr<float, ExrImage::Free> rgba(
         static_cast<float*>(std::malloc(count * 4 * sizeof(float))));
     if (!rgba) {
-        error =
-            "out of memory for " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
-        return false;
+        return Failure{"out of memory for " + std::to_string(width) + "x" + std::to_string(height) +
+                       " pixels"};
     }
     interleave(header.get(), decoded.get(), choice, rgba.get());
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.rgba = std::move(rgba);
-    return true;
+    return {};
 }
 
-bool resourceSizeAllowed(long long width, long long height, std::string& reason) {
+Outcome resourceSizeAllowed(long long width, long long height) {
     if (width <= 0 || height <= 0 || width > MAX_EXR_SIDE || height > MAX_EXR_SIDE ||
         width * height > MAX_EXR_PIXELS) {
-        reason = "image size " + std::to_string(width) + "x" + std::to_string(height) +
-                 " is outside the supported range";
-        return false;
+        return Failure{"image size " + std::to_string(width) + "x" + std::to_string(height) +
+                       " is outside the supported range"};
     }
-    return true;
+    return {};
 }
 
-bool decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image, std::string& error) {
-    return decodeExr(bytes, size, resourceSizeAllowed, image, error);
+Outcome decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image) {
+    return decodeExr(bytes, size, resourceSizeAllowed, image);
 }

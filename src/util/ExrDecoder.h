@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "util/Failure.h"
+
 // An OpenEXR image decoded to interleaved RGBA 32-bit float, top row first:
 // the R, G and B channels with A (none: alpha 1), or a single channel for all
 // four components, alpha included. The plug-in's decoder for its bundled
@@ -25,21 +27,21 @@ struct ExrImage {
 constexpr int MAX_EXR_SIDE = 16384;
 constexpr long long MAX_EXR_PIXELS = 1LL << 26;
 
-// Told the data window's size before anything of that size is allocated;
-// false, with the reason, refuses the file. It may also throw, which leaves
-// the decoder with nothing held.
-using ExrSizeCheck = std::function<bool(long long width, long long height, std::string& reason)>;
+// Told the data window's size before anything of that size is allocated; a
+// failure refuses the file. It may also throw, which leaves the decoder with
+// nothing held.
+using ExrSizeCheck = std::function<Outcome(long long width, long long height)>;
 
-// Decodes a whole EXR file held in memory, in any line order. False with the
-// reason in `error`: refused are PIZ, PXR24, B44, B44A, DWAA and DWAB
+// Decodes a whole EXR file held in memory, in any line order. Refused, with
+// the reason, are PIZ, PXR24, B44, B44A, DWAA and DWAB
 // compression, multi-level tiled, multi-part and deep files and 32-bit
 // integer channels (the build's resource embedding converts such files).
-bool decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck& sizeCheck,
-               ExrImage& image, std::string& error);
+Outcome decodeExr(const unsigned char* bytes, std::size_t size, const ExrSizeCheck& sizeCheck,
+                  ExrImage& image);
 
 // Whether a resource of this size is allowed (MAX_EXR_SIDE, MAX_EXR_PIXELS);
 // an ExrSizeCheck.
-bool resourceSizeAllowed(long long width, long long height, std::string& reason);
+Outcome resourceSizeAllowed(long long width, long long height);
 
 // The same, held to MAX_EXR_SIDE and MAX_EXR_PIXELS.
-bool decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image, std::string& error);
+Outcome decodeExr(const unsigned char* bytes, std::size_t size, ExrImage& image);

@@ -220,10 +220,11 @@ long long sideOf(int min, int max) {
 }
 
 void checkSize(const ExrSizeCheck& sizeCheck, const Imath::Box2i& window, const char* which) {
-    std::string reason;
-    if (!sizeCheck(sideOf(window.min.x, window.max.x), sideOf(window.min.y, window.max.y),
-                   reason)) {
-        throw std::runtime_error(std::string("the ") + which + " window: " + reason);
+    const Outcome allowed =
+        sizeCheck(sideOf(window.min.x, window.max.x), sideOf(window.min.y, window.max.y));
+    if (!allowed) {
+        throw std::runtime_error(std::string("the ") + which +
+                                 " window: " + allowed.failure().message);
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "CudaDevice.h"
 #include "E2ePaths.h"
-#include "HostError.h"
+#include "library/CudaDevice.h"
+#include "library/HostError.h"
 
 void PrintTo(Backend backend, std::ostream* os) {
     *os << (backend == Backend::Cuda ? "cuda" : "cpu");

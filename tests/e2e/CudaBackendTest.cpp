@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "CudaDevice.h"
 #include "E2ePaths.h"
-#include "HostError.h"
-#include "HostSession.h"
-#include "RenderCommand.h"
+#include "commands/RenderCommand.h"
+#include "library/CudaDevice.h"
+#include "library/HostError.h"
+#include "library/HostSession.h"
 #include "support/ImageCompare.h"
 
 namespace {

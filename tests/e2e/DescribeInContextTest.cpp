@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
 // for every parameter of the definition that declares a range.
 TEST_F(DescribeTypesTest, DeclaredRangesAreTheRangesTheHostIsTold) {
     std::string text;
-    std::string error;
-    ASSERT_TRUE(readBoundedFile(kDescribeTypesDefinition, MAX_XML_BYTES, text, error)) << error;
+    const Outcome read = readBoundedFile(kDescribeTypesDefinition, MAX_XML_BYTES, text);
+    ASSERT_TRUE(read) << read.failure().message;
     XMLEffectDefinition definition;
     ASSERT_TRUE(definition.parseFromEmbeddedXML(text.c_str())) << definition.lastError();
     int checked = 0;

@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 
-#include "ExrFile.h"
 #include "GalleryPaths.h"
 #include "ProbePictures.h"
 #include "ProbeSession.h"
+#include "image/ExrFile.h"
 #include "ofx/api/ofx_core.h"
 #include "support/ImageCompare.h"
 

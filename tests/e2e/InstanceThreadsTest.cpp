@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "EffectInstance.h"
-#include "HostSession.h"
-#include "InstanceJson.h"
 #include "InstancePaths.h"
+#include "commands/InstanceJson.h"
 #include "effect/EffectTestSupport.h"
+#include "library/EffectInstance.h"
+#include "library/HostSession.h"
 #include "presets/TempDir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "E2ePaths.h"
-#include "HostSession.h"
+#include "library/HostSession.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "E2ePaths.h"
-#include "HostSession.h"
 #include "host/HostVariants.h"
+#include "library/HostSession.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

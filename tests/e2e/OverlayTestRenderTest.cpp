@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "E2ePaths.h"
-#include "HostSession.h"
-#include "RenderCommand.h"
+#include "commands/RenderCommand.h"
+#include "library/HostSession.h"
 #include "support/ImageCompare.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "E2ePaths.h"
-#include "ImageFile.h"
 #include "OverlayPaths.h"
 #include "ToolRun.h"
+#include "image/ImageFile.h"
 #include "presets/FileText.h"
 #include "presets/TempDir.h"
 

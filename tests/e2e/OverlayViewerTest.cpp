@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "E2ePaths.h"
-#include "EffectInstance.h"
-#include "HostError.h"
-#include "HostSession.h"
 #include "OverlayPaths.h"
-#include "ViewerOverlay.h"
+#include "library/EffectInstance.h"
+#include "library/HostError.h"
+#include "library/HostSession.h"
+#include "overlay/ViewerOverlay.h"
 
 namespace {
 

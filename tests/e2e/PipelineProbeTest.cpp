@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ExrFile.h"
 #include "ProbePaths.h"
 #include "ProbePictures.h"
 #include "ProbeSession.h"
+#include "image/ExrFile.h"
 #include "ofx/api/ofx_core.h"
 #include "support/ImageCompare.h"
 

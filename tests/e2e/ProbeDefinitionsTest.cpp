@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "HostOptions.h"
 #include "ProbePaths.h"
 #include "ProbePictures.h"
 #include "ProbeSession.h"
+#include "library/HostOptions.h"
 #include "ofx/api/ofx_core.h"
 #include "support/ImageCompare.h"
 

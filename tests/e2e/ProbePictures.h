@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "RgbaImage.h"
+#include "image/RgbaImage.h"
 
 // Source pictures for the probe effects, and what their kernels write. Every value of these
 // pictures is exact in 32-bit floats; with sides that are powers of two, texel centres sample

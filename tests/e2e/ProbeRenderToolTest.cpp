@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "DescribeRun.h"
-#include "ExrFile.h"
 #include "ProbePaths.h"
 #include "ProbePictures.h"
 #include "ProbeSession.h"
 #include "ToolRun.h"
+#include "image/ExrFile.h"
 #include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"

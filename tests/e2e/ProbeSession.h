@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "BackendTest.h"
-#include "CudaDevice.h"
-#include "EffectInstance.h"
-#include "HostOptions.h"
-#include "HostSession.h"
-#include "RenderFrames.h"
-#include "RgbaImage.h"
+#include "image/RgbaImage.h"
+#include "library/CudaDevice.h"
+#include "library/EffectInstance.h"
+#include "library/HostOptions.h"
+#include "library/HostSession.h"
+#include "library/RenderFrames.h"
 
 // One instance of a probe effect's bundle in a host session of its own,
 // rendered through the host library the way a host plays a clip. The

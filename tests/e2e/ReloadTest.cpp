@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "E2ePaths.h"
-#include "EffectInstance.h"
-#include "HostSession.h"
-#include "RenderFrames.h"
+#include "library/EffectInstance.h"
+#include "library/HostSession.h"
+#include "library/RenderFrames.h"
 #include "support/HeapBytes.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "ClipImages.h"
-#include "Param.h"
 #include "definition/EmbeddedXml.h"
 #include "definition/ParameterTypes.h"
 #include "definition/XMLEffectDefinition.h"
+#include "library/ClipImages.h"
+#include "library/Param.h"
 #include "ofx/api/ofx_param.h"
 #include "ofx/support/Suites.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
-#include "ImageEffect.h"
-#include "RgbaImage.h"
+#include "image/RgbaImage.h"
+#include "library/Host.h"
+#include "library/ImageEffect.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "ofx/support/ImageEffect.h"
 

@@ -25,8 +25,8 @@ void expectDecodedAsWritten(const std::vector<unsigned char>& bytes,
                             const test_exr::Image& written) {
     ASSERT_FALSE(bytes.empty());
     ExrImage image;
-    std::string error;
-    ASSERT_TRUE(decodeExr(bytes.data(), bytes.size(), image, error)) << error;
+    const Outcome decoded = decodeExr(bytes.data(), bytes.size(), image);
+    ASSERT_TRUE(decoded) << decoded.failure().message;
     ASSERT_EQ(image.width, written.width);
     ASSERT_EQ(image.height, written.height);
     for (int y = 0; y < written.height; ++y) {
@@ -107,11 +107,12 @@ class RefusedExrTest : public testing::TestWithParam<RefusedFile> {};
 TEST_P(RefusedExrTest, IsRefusedWithAReason) {
     const RefusedFile& file = GetParam();
     ExrImage image;
-    std::string error;
-    EXPECT_FALSE(decodeExr(file.bytes.data(), file.bytes.size(), image, error));
+    const Outcome decoded = decodeExr(file.bytes.data(), file.bytes.size(), image);
+    EXPECT_EQ(image.rgba, nullptr);
+    ASSERT_FALSE(decoded);
+    const std::string& error = decoded.failure().message;
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.rfind(file.reason, 0), 0u) << error;
-    EXPECT_EQ(image.rgba, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,9 +146,9 @@ class RefusedHeaderTest : public testing::TestWithParam<RefusedFile> {};
 TEST_P(RefusedHeaderTest, IsRefusedBeforeTheCodecTrustsIt) {
     const RefusedFile& file = GetParam();
     ExrImage image;
-    std::string error;
-    EXPECT_FALSE(decodeExr(file.bytes.data(), file.bytes.size(), image, error));
-    EXPECT_EQ(error, file.reason);
+    const Outcome decoded = decodeExr(file.bytes.data(), file.bytes.size(), image);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.failure().message, file.reason);
 }
 
 // The codec asserts on an image type of another kind (an abort), and sizes
@@ -173,10 +174,9 @@ TEST_P(OpenExrLayoutTest, DecodesEveryPixelWhereItBelongs) {
     constexpr int kHeight = 11;
     const std::string file = test_openexr::write(GetParam(), kWidth, kHeight);
     ExrImage image;
-    std::string error;
-    ASSERT_TRUE(
-        decodeExr(reinterpret_cast<const unsigned char*>(file.data()), file.size(), image, error))
-        << error;
+    const Outcome decoded =
+        decodeExr(reinterpret_cast<const unsigned char*>(file.data()), file.size(), image);
+    ASSERT_TRUE(decoded) << decoded.failure().message;
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     for (int y = 0; y < kHeight; ++y) {
@@ -208,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpenExrRefusedTest, NamesWhatItDoesNotRead) {
     const auto refusal = [](const std::string& file) {
         ExrImage image;
-        std::string error;
-        EXPECT_FALSE(decodeExr(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
-                               image, error));
-        return error;
+        const Outcome decoded =
+            decodeExr(reinterpret_cast<const unsigned char*>(file.data()), file.size(), image);
+        EXPECT_FALSE(decoded);
+        return decoded ? std::string() : decoded.failure().message;
     };
     const std::pair<Imf::Compression, const char*> compressions[] = {
         {Imf::PIZ_COMPRESSION, "PIZ"},   {Imf::PXR24_COMPRESSION, "PXR24"},
@@ -235,9 +235,9 @@ TEST(OpenExrRefusedTest, NamesWhatItDoesNotRead) {
 
 TEST(RefusedExrTest, NoBytesAtAll) {
     ExrImage image;
-    std::string error;
-    EXPECT_FALSE(decodeExr(nullptr, 100, image, error));
-    EXPECT_EQ(error, "no data");
+    const Outcome decoded = decodeExr(nullptr, 100, image);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.failure().message, "no data");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "EffectInstanceHarness.h"
 #include "EffectTestSupport.h"
-#include "PropertySet.h"
 #include "effect/GenericEffect.h"
+#include "library/PropertySet.h"
 #include "ofx/support/ExceptionBoundary.h"
 #include "ofx/support/InstanceActions.h"
 #include "ofx/support/PluginFactoryHelper.h"

@@ -7,7 +7,7 @@
 #include "effect/GenericEffect.h"
 #include "presets/TempDir.h"
 
-// The probe definition (definitions/effect_probe.xml) as the plug-in would
+// The probe definition (tests/effects/effect_probe) as the plug-in would
 // find it, and the name its log goes by.
 inline constexpr char kProbeDefinitionPath[] =
     "/usr/OFX/Plugins/effect_probe.ofx.bundle/Contents/effects/effect_probe.xml";

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "EffectInstance.h"
-#include "RenderFrames.h"
-#include "RgbaImage.h"
+#include "image/RgbaImage.h"
+#include "library/EffectInstance.h"
+#include "library/RenderFrames.h"
 #include "ofx/api/ofx_core.h"
 
 struct EffectSetup;

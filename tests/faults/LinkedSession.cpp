@@ -1,7 +1,7 @@
 #include "LinkedSession.h"
 
-#include "EffectProperties.h"
-#include "InstanceCommands.h"
+#include "commands/InstanceCommands.h"
+#include "library/EffectProperties.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "ofx/support/OfxEntryPoints.h"
 

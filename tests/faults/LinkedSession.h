@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "EffectInstance.h"
-#include "HostOptions.h"
-#include "HostSession.h"
 #include "LinkedEffect.h"
 #include "LogCapture.h"
+#include "library/EffectInstance.h"
+#include "library/HostOptions.h"
+#include "library/HostSession.h"
 
 // A host session, with its own host options, that has the linked plug-in
 // loaded and described, and makes instances of it set up as a test asks.

@@ -16,8 +16,8 @@
 #include "ClipPlayer.h"
 #include "LinkedEffect.h"
 #include "LinkedSession.h"
-#include "StatusNames.h"
-#include "TestPattern.h"
+#include "image/TestPattern.h"
+#include "library/StatusNames.h"
 #include "support/CpuDeviceChecks.h"
 #include "support/ImageCompare.h"
 

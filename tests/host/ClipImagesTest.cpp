@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Clip.h"
-#include "ClipImages.h"
-#include "ImageHandles.h"
-#include "PropertySet.h"
+#include "library/Clip.h"
+#include "library/ClipImages.h"
+#include "library/ImageHandles.h"
+#include "library/PropertySet.h"
 #include "ofx/api/ofx_image_effect.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "DescribeCommand.h"
 #include "FakePlugin.h"
 #include "TestPaths.h"
+#include "commands/DescribeCommand.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "DrawContext.h"
-#include "DrawSuite.h"
+#include "overlay/DrawContext.h"
+#include "overlay/DrawSuite.h"
 
 namespace {
 

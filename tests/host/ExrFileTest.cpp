@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ExrFile.h"
-#include "HostError.h"
-#include "RgbaImage.h"
+#include "image/ExrFile.h"
+#include "image/RgbaImage.h"
+#include "library/HostError.h"
 #include "support/ImageCompare.h"
 #include "support/OpenExrFiles.h"
 

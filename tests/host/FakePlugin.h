@@ -6,9 +6,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "PluginBinary.h"
 #include "TestPaths.h"
 #include "fake_plugin/FakePluginControl.h"
+#include "library/PluginBinary.h"
 
 // Keeps the fake plug-in loaded for a test, so that the host's own dlopen
 // finds the same instance: the test sets its behaviour and reads its report.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
 #include "HostVariants.h"
-#include "ImageEffect.h"
+#include "library/Host.h"
+#include "library/ImageEffect.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

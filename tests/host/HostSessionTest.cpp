@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "FakePlugin.h"
-#include "HostError.h"
-#include "HostSession.h"
 #include "HostVariants.h"
 #include "TestPaths.h"
+#include "library/HostError.h"
+#include "library/HostSession.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostOptions.h"
+#include "library/HostOptions.h"
 #include "ofx/api/ofx_draw.h"
 #include "ofx/api/ofx_parametric_param.h"
 

@@ -9,10 +9,10 @@
 #include <limits>
 #include <ostream>
 
-#include "HalfFloat.h"
-#include "HostError.h"
-#include "ImageBuffer.h"
-#include "PixelFormat.h"
+#include "image/HalfFloat.h"
+#include "image/PixelFormat.h"
+#include "library/HostError.h"
+#include "library/ImageBuffer.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "support/ImageCompare.h"
 

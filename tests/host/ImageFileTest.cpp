@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "ExrFile.h"
-#include "HostError.h"
-#include "ImageFile.h"
-#include "PngFile.h"
+#include "image/ExrFile.h"
+#include "image/ImageFile.h"
+#include "image/PngFile.h"
+#include "library/HostError.h"
 #include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"

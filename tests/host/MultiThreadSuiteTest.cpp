@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "MultiThreadSuite.h"
+#include "library/MultiThreadSuite.h"
 
 namespace {
 

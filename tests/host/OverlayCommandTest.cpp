@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "DrawCall.h"
-#include "DrawCallJson.h"
-#include "HostError.h"
-#include "OverlayCommand.h"
-#include "OverlayPicture.h"
-#include "RgbaImage.h"
+#include "commands/OverlayCommand.h"
+#include "image/RgbaImage.h"
+#include "library/HostError.h"
+#include "overlay/DrawCall.h"
+#include "overlay/DrawCallJson.h"
+#include "overlay/OverlayPicture.h"
 
 namespace {
 

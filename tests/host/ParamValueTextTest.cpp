@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
-#include "HostError.h"
-#include "ImageEffect.h"
-#include "InstanceCommands.h"
-#include "ParamValueText.h"
+#include "commands/InstanceCommands.h"
+#include "library/Host.h"
+#include "library/HostError.h"
+#include "library/ImageEffect.h"
+#include "library/ParamValueText.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

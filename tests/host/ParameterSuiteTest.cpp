@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
 #include "HostVariants.h"
-#include "ImageEffect.h"
-#include "ParamSet.h"
-#include "ParameterSuite.h"
-#include "ParametricParameterSuite.h"
-#include "PropertySuite.h"
+#include "library/Host.h"
+#include "library/ImageEffect.h"
+#include "library/ParamSet.h"
+#include "library/ParameterSuite.h"
+#include "library/ParametricParameterSuite.h"
+#include "library/PropertySuite.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

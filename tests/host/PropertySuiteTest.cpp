@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "PropertySet.h"
-#include "PropertySuite.h"
+#include "library/PropertySet.h"
+#include "library/PropertySuite.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "FakePlugin.h"
-#include "HostError.h"
-#include "ImageFile.h"
-#include "RenderCommand.h"
 #include "TestPaths.h"
+#include "commands/RenderCommand.h"
+#include "image/ImageFile.h"
+#include "library/HostError.h"
 #include "presets/FileText.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"

@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "EffectInstance.h"
 #include "FakePlugin.h"
-#include "HostError.h"
-#include "HostSession.h"
-#include "ParamSet.h"
-#include "RenderCommand.h"
-#include "RenderFrames.h"
 #include "TestPaths.h"
+#include "commands/RenderCommand.h"
+#include "library/EffectInstance.h"
+#include "library/HostError.h"
+#include "library/HostSession.h"
+#include "library/ParamSet.h"
+#include "library/RenderFrames.h"
 #include "ofx/api/ofx_api.h"
 #include "support/ImageCompare.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ClipImages.h"
-#include "Host.h"
-#include "ImageEffect.h"
-#include "ImageEffectSuite.h"
-#include "MemorySuite.h"
-#include "MessageSuite.h"
+#include "library/ClipImages.h"
+#include "library/Host.h"
+#include "library/ImageEffect.h"
+#include "library/ImageEffectSuite.h"
+#include "library/MemorySuite.h"
+#include "library/MessageSuite.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

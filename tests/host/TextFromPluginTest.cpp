@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "Host.h"
-#include "ImageEffect.h"
-#include "ImageEffectSuite.h"
-#include "MessageSuite.h"
-#include "ParameterSuite.h"
-#include "PropertySet.h"
-#include "PropertySuite.h"
+#include "library/Host.h"
+#include "library/ImageEffect.h"
+#include "library/ImageEffectSuite.h"
+#include "library/MessageSuite.h"
+#include "library/ParameterSuite.h"
+#include "library/PropertySet.h"
+#include "library/PropertySuite.h"
 #include "ofx/api/ofx_api.h"
 
 namespace {

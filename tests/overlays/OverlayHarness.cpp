@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "DrawContext.h"
-#include "Param.h"
+#include "library/Param.h"
 #include "ofx/api/ofx_image_effect.h"
 #include "ofx/support/ImageEffectHostDescription.h"
 #include "ofx/support/Suites.h"
+#include "overlay/DrawContext.h"
 
 OverlayHarness::OverlayHarness(const std::vector<ParamSpec>& params,
                                const ofxhost::HostOptions& options,

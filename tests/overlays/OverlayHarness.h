@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "DrawCall.h"
-#include "EffectProperties.h"
-#include "Host.h"
-#include "HostOptions.h"
-#include "ImageEffect.h"
-#include "ParamSet.h"
+#include "library/EffectProperties.h"
+#include "library/Host.h"
+#include "library/HostOptions.h"
+#include "library/ImageEffect.h"
+#include "library/ParamSet.h"
 #include "ofx/support/ImageEffect.h"
 #include "ofx/support/InteractArguments.h"
+#include "overlay/DrawCall.h"
 #include "overlays/OverlayBase.h"
 
 // An effect instance served in process by the headless host, with the

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "DrawContext.h"
 #include "OverlayHarness.h"
 #include "OverlayShapes.h"
 #include "ofx/api/ofx_param.h"
+#include "overlay/DrawContext.h"
 #include "overlays/OverlayManager.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "DrawContext.h"
-#include "Interact.h"
 #include "OverlayHarness.h"
 #include "OverlayShapes.h"
+#include "library/Interact.h"
 #include "ofx/api/ofx_param.h"
+#include "overlay/DrawContext.h"
 #include "overlays/PointOverlayInteract.h"
 
 namespace {

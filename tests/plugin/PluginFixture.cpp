@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "DescriptionJson.h"
-#include "Param.h"
-#include "PropertySet.h"
+#include "commands/DescriptionJson.h"
+#include "library/Param.h"
+#include "library/PropertySet.h"
 #include "ofx/support/OfxEntryPoints.h"
 
 void PluginFixture::SetUp() {

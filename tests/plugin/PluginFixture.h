@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Host.h"
-#include "HostOptions.h"
-#include "ImageEffect.h"
+#include "library/Host.h"
+#include "library/HostOptions.h"
+#include "library/ImageEffect.h"
 #include "ofx/api/ofx_api.h"
 
 // The plug-in linked into the test, driven in process by the headless host's

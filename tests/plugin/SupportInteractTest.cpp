@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Interact.h"
 #include "PluginFixture.h"
-#include "PropertySet.h"
+#include "library/Interact.h"
+#include "library/PropertySet.h"
 #include "ofx/api/ofx_api.h"
 #include "ofx/support/OverlayDescriptor.h"
 

@@ -73,9 +73,15 @@ class PresetFormatTest : public ::testing::Test {
         EXPECT_TRUE(writeFileText(path, body));
         return path;
     }
-    Values load(const std::string& path) {
+    // The preset's values; nothing when the file does not load.
+    std::optional<Values> load(const std::string& path) {
+        Values values;
         std::string effect, version;
-        return PresetManager::loadPreset(path, effect, version);
+        if (!PresetManager::loadPreset(path, values, effect, version)) {
+            EXPECT_TRUE(values.empty()) << "a failed load leaves no values";
+            return std::nullopt;
+        }
+        return values;
     }
 
     TempDir _dir;
@@ -219,8 +225,9 @@ TEST_F(PresetFormatTest, SavedPresetLoadsBackWithMetaAndValues) {
     const std::string path = _dir / "round.xml";
     ASSERT_TRUE(PresetManager::savePreset(path, "Overlay Test", "2.5b", saved, *definition));
 
+    Values loaded;
     std::string effect, version;
-    const Values loaded = PresetManager::loadPreset(path, effect, version);
+    ASSERT_TRUE(PresetManager::loadPreset(path, loaded, effect, version));
     EXPECT_EQ(effect, "Overlay Test");
     EXPECT_EQ(version, "2.5b");
     ASSERT_EQ(loaded.size(), saved.size());
@@ -282,8 +289,10 @@ TEST_F(PresetFormatTest, ReadsEachParamByItsOwnTypeAttribute) {
             "<preset><parameters><param name=\"p\" type=\"" + c.type + "\" value=\"" + c.value +
             "\"/><param name=\"marker\" type=\"int\" value=\"1\"/></parameters></preset>");
         const std::size_t logBefore = _log.text().size();
-        const Values values = load(path);
+        const std::optional<Values> loaded = load(path);
         const std::string log = _log.text().substr(logBefore);
+        ASSERT_TRUE(loaded) << context;
+        const Values& values = *loaded;
 
         // A bad param never costs the others.
         EXPECT_EQ(values.count("marker"), 1u) << context;
@@ -310,8 +319,9 @@ TEST_F(PresetFormatTest, ParamsWithoutNameAreIgnoredAndLaterDuplicatesWin) {
         "<param name=\"noValue\" type=\"string\"/>"
         "<other name=\"b\" type=\"int\" value=\"6\"/>"
         "</parameters></preset>");
+    Values values;
     std::string effect = "unchanged", version = "unchanged";
-    const Values values = PresetManager::loadPreset(path, effect, version);
+    ASSERT_TRUE(PresetManager::loadPreset(path, values, effect, version));
     EXPECT_EQ(effect, "Other Effect");
     EXPECT_EQ(version, "");
     ASSERT_EQ(values.size(), 2u);
@@ -343,9 +353,11 @@ TEST_F(PresetFormatTest, MalformedOrForeignFilesYieldAnEmptyMap) {
         if (c.content) {
             ASSERT_TRUE(writeFileText(path, *c.content));
         }
+        Values values = {{"stale", ParameterValue(1)}};
         std::string effect = "kept", version = "kept";
         const std::size_t logBefore = _log.text().size();
-        EXPECT_TRUE(PresetManager::loadPreset(path, effect, version).empty()) << c.description;
+        EXPECT_FALSE(PresetManager::loadPreset(path, values, effect, version)) << c.description;
+        EXPECT_TRUE(values.empty()) << c.description;
         EXPECT_EQ(effect, "kept") << c.description;
         EXPECT_NE(_log.text().substr(logBefore).find(c.logLine + path + "\n"), std::string::npos)
             << c.description;
@@ -380,7 +392,7 @@ TEST_F(PresetFormatTest, HostileFilesAreRefusedWithTheReason) {
     for (const Case& c : cases) {
         const std::string path = writePreset(c.content);
         const std::size_t logBefore = _log.text().size();
-        EXPECT_TRUE(load(path).empty()) << c.description;
+        EXPECT_FALSE(load(path)) << c.description;
         const std::string log = _log.text().substr(logBefore);
         EXPECT_NE(log.find("[ERROR] Failed to load preset file: " + path +
                            "\n"
@@ -391,7 +403,10 @@ TEST_F(PresetFormatTest, HostileFilesAreRefusedWithTheReason) {
             << log;
     }
     // The largest file still read.
-    EXPECT_EQ(load(writePreset(valid + std::string(1024 * 1024 - valid.size(), ' '))).size(), 1u);
+    EXPECT_EQ(load(writePreset(valid + std::string(1024 * 1024 - valid.size(), ' ')))
+                  .value_or(Values{})
+                  .size(),
+              1u);
 }
 
 TEST_F(PresetFormatTest, DirectoriesAndFifosAreRefusedWithoutBlocking) {
@@ -399,7 +414,7 @@ TEST_F(PresetFormatTest, DirectoriesAndFifosAreRefusedWithoutBlocking) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     for (const std::string& path : {_dir.path(), fifo, std::string("/dev/zero")}) {
         const std::size_t logBefore = _log.text().size();
-        EXPECT_TRUE(load(path).empty()) << path;
+        EXPECT_FALSE(load(path)) << path;
         EXPECT_NE(_log.text().substr(logBefore).find("[ERROR] Failed to load preset file: " + path),
                   std::string::npos)
             << path;
@@ -410,8 +425,11 @@ TEST_F(PresetFormatTest, PresetWithoutParametersLoadsAsEmpty) {
     const std::string path = writePreset(
         "<?xml version=\"1.0\"?><preset><meta><effect>E</effect>"
         "<version>3</version></meta></preset>");
+    Values values;
     std::string effect, version;
-    EXPECT_TRUE(PresetManager::loadPreset(path, effect, version).empty());
+    // Loaded, not failed: the caller tells the two apart.
+    EXPECT_TRUE(PresetManager::loadPreset(path, values, effect, version));
+    EXPECT_TRUE(values.empty());
     EXPECT_EQ(effect, "E");
     EXPECT_EQ(version, "3");
     EXPECT_NE(_log.text().find("[INFO] Preset loaded: " + path + " (0 parameters)"),
@@ -432,10 +450,11 @@ TEST_F(PresetFormatTest, NumbersIgnoreTheHostProcessLocale) {
     EXPECT_NE(text.find("value=\"1234.5\""), std::string::npos) << text;
     EXPECT_NE(text.find("value=\"0.5,2.25\""), std::string::npos) << text;
 
-    const Values loaded = load(path);
-    ASSERT_EQ(loaded.size(), 2u);
-    expectSameValue(loaded.at("radius"), ParameterValue(1234.5), "radius");
-    expectSameValue(loaded.at("scale"), ParameterValue(0.5, 2.25), "scale");
+    const std::optional<Values> loaded = load(path);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->size(), 2u);
+    expectSameValue(loaded->at("radius"), ParameterValue(1234.5), "radius");
+    expectSameValue(loaded->at("scale"), ParameterValue(0.5, 2.25), "scale");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class PresetStorageTest : public ::testing::Test {
             "</parameters><pipeline><process><cuda file=\"k.cu\"/></process></pipeline></effect>"));
     }
 
-    bool save(const std::string& path, double radius, const std::string& title = "t") {
+    Outcome save(const std::string& path, double radius, const std::string& title = "t") {
         const Values values = {{"radius", ParameterValue(radius)},
                                {"title", ParameterValue(title)}};
         return PresetManager::savePreset(path, "Overlay Test", "1.0", values, _definition);
@@ -81,8 +81,9 @@ TEST_F(PresetStorageTest, SaveCreatesTheDirectoryAndOverwritesAnExistingPreset) 
     ASSERT_TRUE(save(path, 0.25));
     ASSERT_TRUE(save(path, 0.5));
 
+    Values values;
     std::string effect, version;
-    const Values values = PresetManager::loadPreset(path, effect, version);
+    ASSERT_TRUE(PresetManager::loadPreset(path, values, effect, version));
     ASSERT_EQ(values.count("radius"), 1u);
     EXPECT_EQ(values.at("radius").asDouble(), 0.5);
     // Only the preset itself: no temporary file is left beside it.
@@ -137,9 +138,10 @@ TEST_F(PresetStorageTest, AFailedSaveGivesItsReason) {
     };
     for (const Case& c : cases) {
         const std::size_t logBefore = _log.text().size();
-        std::string failure;
-        EXPECT_FALSE(
-            PresetManager::savePreset(c.path, "Overlay Test", "1.0", {}, _definition, &failure));
+        const Outcome saved =
+            PresetManager::savePreset(c.path, "Overlay Test", "1.0", {}, _definition);
+        ASSERT_FALSE(saved);
+        const std::string& failure = saved.failure().message;
         EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
         const std::string log = _log.text().substr(logBefore);
         EXPECT_NE(log.find(c.logLine + "\n[ERROR] Preset write error: " + failure + "\n"),

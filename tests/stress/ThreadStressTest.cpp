@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "E2ePaths.h"
-#include "EffectInstance.h"
-#include "HostSession.h"
-#include "InstanceCommands.h"
-#include "RenderFrames.h"
-#include "TestPattern.h"
+#include "commands/InstanceCommands.h"
 #include "effect/EffectTestSupport.h"
+#include "image/TestPattern.h"
+#include "library/EffectInstance.h"
+#include "library/HostSession.h"
+#include "library/RenderFrames.h"
 #include "presets/TempDir.h"
 #include "support/ImageCompare.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "RgbaImage.h"
+#include "image/RgbaImage.h"
 
 // Pictures compared with a tolerance: the worst component names where they
 // differ most (NaN against a number counts as the worst of all).

@@ -47,11 +47,10 @@ bool sameComponent(float a, float b) {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-bool readResource(const std::string& path, Resource& resource, std::string& error) {
+Outcome readResource(const std::string& path, Resource& resource) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = "cannot be read";
-        return false;
+        return Failure{"cannot be read"};
     }
     const std::vector<unsigned char> original((std::istreambuf_iterator<char>(file)),
                                               std::istreambuf_iterator<char>());
@@ -66,8 +65,8 @@ bool readResource(const std::string& path, Resource& resource, std::string& erro
         try {
             picture = readOpenExrHeader(original.data(), original.size());
         } catch (const std::exception&) {
-            error = std::string("is not an EXR image the plug-in can use: ") + failure.what();
-            return false;
+            return Failure{std::string("is not an EXR image the plug-in can use: ") +
+                           failure.what()};
         }
         std::cerr << path
                   << ": warning: embedded unconverted, its pixels do not read: " << failure.what()
@@ -76,25 +75,25 @@ bool readResource(const std::string& path, Resource& resource, std::string& erro
         resource.width = picture.width;
         resource.height = picture.height;
         resource.channels = picture.channels;
-        return true;
+        return {};
     }
     ExrImage decoded;
-    if (!decodeExr(reinterpret_cast<const unsigned char*>(resource.bytes.data()),
-                   resource.bytes.size(), decoded, error)) {
-        error = "does not convert into a file the plug-in reads: " + error;
-        return false;
+    if (const Outcome read =
+            decodeExr(reinterpret_cast<const unsigned char*>(resource.bytes.data()),
+                      resource.bytes.size(), decoded);
+        !read) {
+        return Failure{"does not convert into a file the plug-in reads: " + read.failure().message};
     }
     const std::size_t count = picture.rgba.size();
     if (decoded.width != picture.width || decoded.height != picture.height ||
         !std::equal(picture.rgba.begin(), picture.rgba.end(), decoded.rgba.get(), sameComponent) ||
         count == 0) {
-        error = "reads differently in the plug-in once converted";
-        return false;
+        return Failure{"reads differently in the plug-in once converted"};
     }
     resource.width = picture.width;
     resource.height = picture.height;
     resource.channels = picture.channels;
-    return true;
+    return {};
 }
 
 // A C++ string literal of `text`, for keys.
@@ -119,9 +118,8 @@ int main(int argc, char** argv) {
     std::vector<Resource> resources;
     for (int i = 2; i < argc; ++i) {
         Resource resource;
-        std::string error;
-        if (!readResource(argv[i], resource, error)) {
-            std::cerr << argv[i] << ": error: " << error << "\n";
+        if (const Outcome read = readResource(argv[i], resource); !read) {
+            std::cerr << argv[i] << ": error: " << read.failure().message << "\n";
             return 1;
         }
         resources.push_back(std::move(resource));

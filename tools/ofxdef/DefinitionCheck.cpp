@@ -88,9 +88,8 @@ int checkDefinition(const CheckOptions& options) {
     }
 
     std::string text;
-    std::string reason;
-    if (!readBoundedFile(path, MAX_XML_BYTES, text, reason)) {
-        std::cerr << "ofxdef: cannot read '" << path << "': " << reason << "\n";
+    if (const Outcome read = readBoundedFile(path, MAX_XML_BYTES, text); !read) {
+        std::cerr << "ofxdef: cannot read '" << path << "': " << read.failure().message << "\n";
         return 1;
     }
     const LineIndex lines(text);
