@@ -89,6 +89,21 @@ __global__ void kernelEntry(Arguments... arguments) {
 }
 #endif
 
+// The CPU back-end's part of launchKernel.
+template <class Kernel, class... Arguments>
+void launchOnCpu(cpu::CpuDevice& device, LaunchGrid grid, const Arguments&... arguments) {
+    const int width = grid.blocksX * kBlockSize;
+    if (device.hasFma()) {
+        device.launch(grid.blocksY * kBlockSize, [&](int first, int end) {
+            detail::pixelRowsWithFma<Kernel>(first, end, width, arguments...);
+        });
+    } else {
+        device.launch(grid.blocksY * kBlockSize, [&](int first, int end) {
+            detail::pixelRows<Kernel>(first, end, width, arguments...);
+        });
+    }
+}
+
 template <class Kernel, class... Arguments>
 void launchKernel(const Stream& stream, LaunchGrid grid, const Arguments&... arguments) {
     if (grid.blocksX <= 0 || grid.blocksY <= 0) {
@@ -106,17 +121,7 @@ void launchKernel(const Stream& stream, LaunchGrid grid, const Arguments&... arg
 #endif
         return;
     }
-    const int width = grid.blocksX * kBlockSize;
-    auto* device = static_cast<cpu::CpuDevice*>(stream.device);
-    if (device->hasFma()) {
-        device->launch(grid.blocksY * kBlockSize, [&](int first, int end) {
-            detail::pixelRowsWithFma<Kernel>(first, end, width, arguments...);
-        });
-    } else {
-        device->launch(grid.blocksY * kBlockSize, [&](int first, int end) {
-            detail::pixelRows<Kernel>(first, end, width, arguments...);
-        });
-    }
+    launchOnCpu<Kernel>(*static_cast<cpu::CpuDevice*>(stream.device), grid, arguments...);
 }
 
 }  // namespace gpu
