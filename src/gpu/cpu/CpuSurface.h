@@ -38,9 +38,10 @@ class CpuSurface {
 
     // Texel (x, y), which the caller knows to be inside.
     GPU_INLINE void storeInside(const Float4& value, int x, int y) const {
-        std::memcpy(_firstRow + static_cast<std::ptrdiff_t>(y) * _pitch +
-                        static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(Float4)),
-                    &value, sizeof(Float4));
+        std::memcpy(
+            _firstRow + static_cast<std::ptrdiff_t>(y) * _pitch +
+                static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(Float4)),
+            &value, sizeof(Float4));
     }
 
     GPU_INLINE Float4 read(int xBytes, int y) const {
