@@ -1,6 +1,8 @@
 #include "FrameworkRender.h"
 
 #include <limits>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "commands/InstanceCommands.h"
@@ -10,25 +12,40 @@
 
 namespace {
 
-// The session with the plug-in loaded and described, made at first use.
-ofxhost::HostSession& describedSession() {
-    static ofxhost::HostSession linked;
-    static const bool ready = [] {
-        linked.loadLinked("overlay_test (linked)",
-                          ofxhost::PluginEntryPoints{&OfxGetNumberOfPlugins, &OfxGetPlugin});
-        linked.describe();
-        return true;
-    }();
-    static_cast<void>(ready);
-    return linked;
+// The first plug-in of `session` after `load` and Describe.
+template <class Load>
+const ofxhost::PluginDescription& described(ofxhost::HostSession& session, const Load& load) {
+    load(session);
+    session.describe();
+    return session.plugins().front();
 }
 
 }  // namespace
 
-FrameworkRender::FrameworkRender(const ofxhost::RgbaImage& source,
+const ofxhost::PluginDescription& linkedOverlayTest() {
+    static ofxhost::HostSession session;
+    static const ofxhost::PluginDescription& plugin =
+        described(session, [](ofxhost::HostSession& linked) {
+            linked.loadLinked("overlay_test (linked)",
+                              ofxhost::PluginEntryPoints{&OfxGetNumberOfPlugins, &OfxGetPlugin});
+        });
+    return plugin;
+}
+
+const ofxhost::PluginDescription& bundledPlugin(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<ofxhost::HostSession>> sessions;
+    std::unique_ptr<ofxhost::HostSession>& session = sessions[path];
+    if (!session) {
+        session = std::make_unique<ofxhost::HostSession>();
+        return described(*session, [&](ofxhost::HostSession& loading) { loading.load(path); });
+    }
+    return session->plugins().front();
+}
+
+FrameworkRender::FrameworkRender(const ofxhost::PluginDescription& plugin,
+                                 const ofxhost::RgbaImage& source,
                                  const std::vector<std::string>& settings)
     : _source(source) {
-    const ofxhost::PluginDescription& plugin = describedSession().plugins().front();
     _instance = std::make_unique<ofxhost::EffectInstance>(
         plugin, plugin.contexts.front(), ofxhost::ProjectSize{source.width(), source.height()});
     ofxhost::InstanceRequest request;

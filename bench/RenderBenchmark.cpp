@@ -1,11 +1,15 @@
 // One Overlay Test frame at 1920x1080 and 3840x2160 (default parameters,
-// Blend 0.5), three ways, on the same machine and thread count:
+// Blend 0.5), four ways, on the same machine and thread count:
 //   Framework:   the plug-in's Render action through the headless host, CPU
 //                back-end, steady state (after warm-up frames);
 //   HandWritten: one parallel loop straight over the host's buffers;
+//   Fastest:     the fastest loop of the same picture;
 //   Floor:       a parallel copy of one frame.
-// The framework's picture is checked against the hand-written one before
-// timing. The last line is "ratio_hand=X ratio_floor=Y" at 1080p.
+// Then the cost of a pass: the Gaussian Blur bundle (two passes of three
+// taps, radius 1) at 1920x1080 and 640x360, in ms per pass per megapixel.
+// The framework's and the fastest loop's pictures are checked against the
+// hand-written one before timing. The last lines are "ratio_hand=X
+// ratio_floor=Y" and "ratio_fastest=X ratio_floor=Y pass_floor=Z" at 1080p.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -70,19 +74,29 @@ double largestDifference(const ofxhost::RgbaImage& a, const ofxhost::RgbaImage& 
     return largest;
 }
 
+// False, with the benchmark skipped, when `picture` differs from the
+// hand-written loop's by more than float rounding.
+bool matchesHandWritten(benchmark::State& state, const ofxhost::RgbaImage& source,
+                        const ofxhost::RgbaImage& picture, const char* who) {
+    ofxhost::RgbaImage expected(source.width(), source.height());
+    handWrittenOverlay(pool(), source, expected, kBlend);
+    const double difference = largestDifference(expected, picture);
+    if (difference > 1e-5) {
+        state.SkipWithError((std::string(who) + "'s picture differs from the hand-written one by " +
+                             std::to_string(difference))
+                                .c_str());
+        return false;
+    }
+    return true;
+}
+
 void Framework(benchmark::State& state) {
     const ofxhost::RgbaImage picture = source(state);
-    FrameworkRender render(picture, {"Blend=0.5"});
+    FrameworkRender render(linkedOverlayTest(), picture, {"Blend=0.5"});
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
         render.renderFrame();
     }
-    ofxhost::RgbaImage expected(picture.width(), picture.height());
-    handWrittenOverlay(pool(), picture, expected, kBlend);
-    const double difference = largestDifference(expected, render.output());
-    if (difference > 1e-5) {
-        state.SkipWithError(("the framework's picture differs from the hand-written one by " +
-                             std::to_string(difference))
-                                .c_str());
+    if (!matchesHandWritten(state, picture, render.output(), "the framework")) {
         return;
     }
 
@@ -118,6 +132,43 @@ void HandWritten(benchmark::State& state) {
     reportCpu(state, cpu);
 }
 
+void Fastest(benchmark::State& state) {
+    const ofxhost::RgbaImage picture = source(state);
+    ofxhost::RgbaImage output(picture.width(), picture.height());
+    fastestOverlay(pool(), picture, output, kBlend);
+    if (!matchesHandWritten(state, picture, output, "the fastest loop")) {
+        return;
+    }
+    const double cpu = processCpuMilliseconds();
+    for (auto _ : state) {
+        fastestOverlay(pool(), picture, output, kBlend);
+        benchmark::DoNotOptimize(output.pixels().data());
+    }
+    reportCpu(state, cpu);
+}
+
+// The passes of the Gaussian Blur's render.
+constexpr int kBlurPasses = 2;
+
+void MultiPass(benchmark::State& state) {
+    const ofxhost::RgbaImage picture = source(state);
+    FrameworkRender render(bundledPlugin(RENDER_BENCH_BLUR_BUNDLE), picture, {"radius=1"});
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        render.renderFrame();
+    }
+    const double cpu = processCpuMilliseconds();
+    double milliseconds = 0.0;
+    for (auto _ : state) {
+        const double frame = render.renderFrame();
+        milliseconds += frame;
+        state.SetIterationTime(frame / 1000.0);
+    }
+    reportCpu(state, cpu);
+    const double megapixels = static_cast<double>(picture.width()) * picture.height() / 1e6;
+    state.counters["ms_per_pass_per_megapixel"] =
+        milliseconds / static_cast<double>(state.iterations()) / kBlurPasses / megapixels;
+}
+
 void Floor(benchmark::State& state) {
     const ofxhost::RgbaImage picture = source(state);
     ofxhost::RgbaImage output(picture.width(), picture.height());
@@ -135,7 +186,13 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(Framework)->Apply(sizes)->UseManualTime();
 BENCHMARK(HandWritten)->Apply(sizes)->UseRealTime();
+BENCHMARK(Fastest)->Apply(sizes)->UseRealTime();
 BENCHMARK(Floor)->Apply(sizes)->UseRealTime();
+BENCHMARK(MultiPass)
+    ->Args({1920, 1080})
+    ->Args({640, 360})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The console table, and the times per run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -158,13 +215,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
     }
 
-    // "ratio_hand=X ratio_floor=Y" for 1080p; "nan" where a figure is missing.
+    // For 1080p, "ratio_hand=X ratio_floor=Y", then "ratio_fastest=X
+    // ratio_floor=Y pass_floor=Z" (one blur pass over the copy); "nan" where
+    // a figure is missing.
     void printRatios() const {
         const double framework = time("Framework/1920/1080/manual_time");
         const double hand = time("HandWritten/1920/1080/real_time");
+        const double fastest = time("Fastest/1920/1080/real_time");
         const double floor = time("Floor/1920/1080/real_time");
+        const double pass = time("MultiPass/1920/1080/manual_time") / kBlurPasses;
         std::printf("threads=%u\n", pool().threadCount());
         std::printf("ratio_hand=%.2f ratio_floor=%.2f\n", framework / hand, framework / floor);
+        std::printf("ratio_fastest=%.2f ratio_floor=%.2f pass_floor=%.2f\n", framework / fastest,
+                    framework / floor, pass / floor);
     }
 
   private:

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds in Release and runs the render benchmark: the framework against a
-# hand-written loop and a plain copy, at 1080p and 4K. Prints the table and,
-# last, "ratio_hand=X ratio_floor=Y" (framework time / hand-written time and
-# framework time / copy time, at 1080p). Extra arguments go to the benchmark
-# (e.g. --benchmark_min_time=2).
+# hand-written loop, the fastest loop and a plain copy, at 1080p and 4K, and
+# the cost of a pass (the Gaussian Blur bundle). Prints the table and, last,
+# "ratio_hand=X ratio_floor=Y" and "ratio_fastest=X ratio_floor=Y
+# pass_floor=Z" (at 1080p; see the README). Extra arguments go to the
+# benchmark (e.g. --benchmark_repetitions=5).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_BUILD_DIR:-$root/build-release}"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "gpu/GpuTypes.h"
 #include "gpu/KernelAttributes.h"
@@ -67,19 +68,23 @@ GPU_HOST_DEVICE GPU_INLINE Float4 readSurface(SurfaceObject surface, int xBytes,
 // Pixel (x, y) of pitched linear memory (an image or a buffer): row y lies
 // `pitch` bytes (negative for bottom-up rows) after the first row. Rows need
 // only float alignment.
+template <class Float>
+GPU_HOST_DEVICE GPU_INLINE Float* pixelAddress(Float* firstRow, std::ptrdiff_t pitch, int x,
+                                               int y) {
+    using Byte = std::conditional_t<std::is_const_v<Float>, const unsigned char, unsigned char>;
+    return reinterpret_cast<Float*>(reinterpret_cast<Byte*>(firstRow) + y * pitch) +
+           4 * static_cast<std::ptrdiff_t>(x);
+}
+
 GPU_HOST_DEVICE GPU_INLINE Float4 loadPixel(const float* firstRow, std::ptrdiff_t pitch, int x,
                                             int y) {
-    const float* pixel = reinterpret_cast<const float*>(
-                             reinterpret_cast<const unsigned char*>(firstRow) + y * pitch) +
-                         4 * static_cast<std::ptrdiff_t>(x);
+    const float* pixel = pixelAddress(firstRow, pitch, x, y);
     return Float4{pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
 GPU_HOST_DEVICE GPU_INLINE void storePixel(float* firstRow, std::ptrdiff_t pitch, int x, int y,
                                            const Float4& value) {
-    float* pixel =
-        reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(firstRow) + y * pitch) +
-        4 * static_cast<std::ptrdiff_t>(x);
+    float* pixel = pixelAddress(firstRow, pitch, x, y);
     pixel[0] = value.x;
     pixel[1] = value.y;
     pixel[2] = value.z;

@@ -57,6 +57,25 @@ struct FramedKernel {
     }
 };
 
+#if !defined(__CUDA_ARCH__)
+// The CPU's per-pixel function of a kernel that returns its pixel, for an
+// output surface that covers the frame: the value is stored without the
+// surface's check, as no pixel of the frame can fault.
+template <class Kernel>
+struct FramedKernelInside {
+    static void pixel(int x, int y, const SystemParameters& system,
+                      const PipelineParameters& pipeline, TextureObject working,
+                      const SourceConnections& sources, SurfaceObject output,
+                      const AnimatedParameters& parameters, const BundledResources& resources) {
+        if (x >= system.width || y >= system.height) {
+            return;
+        }
+        const PixelContext context{x, y, system, pipeline, working, sources, parameters, resources};
+        reinterpret_cast<const cpu::CpuSurface*>(output)->storeInside(Kernel::pixel(context), x, y);
+    }
+};
+#endif
+
 }  // namespace detail
 
 // The image a pass works on: the pass's input when it has one (the previous
@@ -107,9 +126,21 @@ void launchEffectKernel(const char* stem, int inputCount, const Stream& stream,
     Logger::getInstance()->logMessage(
         LogLevel::Error, "%s pass %d: working image %llu (source %d), sources [%s]", stem,
         system.currentPass, static_cast<unsigned long long>(working), index, handles.c_str());
-    launchKernel<detail::FramedKernel<Kernel>>(stream, gridFor(system.width, system.height), system,
-                                               pipeline, working, sources, outputSurface,
-                                               parameters, resources);
+    const LaunchGrid grid = gridFor(system.width, system.height);
+#if !defined(__CUDA_ARCH__)
+    if constexpr (detail::TakesContext<Kernel>::value) {
+        const auto* surface = reinterpret_cast<const cpu::CpuSurface*>(outputSurface);
+        if (stream.device->backend() == Backend::Cpu && surface != nullptr &&
+            surface->covers(system.width, system.height) && grid.blocksX > 0 && grid.blocksY > 0) {
+            launchOnCpu<detail::FramedKernelInside<Kernel>>(
+                *static_cast<cpu::CpuDevice*>(stream.device), grid, system, pipeline, working,
+                sources, outputSurface, parameters, resources);
+            return;
+        }
+    }
+#endif
+    launchKernel<detail::FramedKernel<Kernel>>(stream, grid, system, pipeline, working, sources,
+                                               outputSurface, parameters, resources);
 }
 
 }  // namespace gpu

@@ -24,6 +24,26 @@ struct applyFinalProcessingKernel {
                                  fmaf(blend, effect.z, rest * original.z), effect.w};
         gpu::storePixel(output, outputPitch, column, row, result);
     }
+
+    // The CPU's rows: the same arithmetic, with the region's bounds taken
+    // once per row instead of once per pixel, so the loop vectorises.
+    static void rows(int first, int end, float* output, std::ptrdiff_t outputPitch,
+                     const float* source, std::ptrdiff_t sourcePitch, FrameRegion region,
+                     const SystemParameters& params) {
+        const float blend = params.blend;
+        const float rest = 1.0f - blend;
+        const int last = end < region.height ? end : region.height;
+        for (int y = first; y < last; ++y) {
+            const int row = region.y + y;
+            float* effect = gpu::pixelAddress(output, outputPitch, region.x, row);
+            const float* original = gpu::pixelAddress(source, sourcePitch, region.x, row);
+            for (int i = 0; i < 4 * region.width; i += 4) {
+                effect[i] = fmaf(blend, effect[i], rest * original[i]);
+                effect[i + 1] = fmaf(blend, effect[i + 1], rest * original[i + 1]);
+                effect[i + 2] = fmaf(blend, effect[i + 2], rest * original[i + 2]);
+            }
+        }
+    }
 };
 
 }  // namespace

@@ -173,6 +173,23 @@ TEST_F(EffectLaunchTest, WritesWhatTheKernelReturnsAtEveryPixelOfTheFrame) {
     }
 }
 
+TEST_F(EffectLaunchTest, WritesOutsideTheOutputSurfaceFaultTheLaunch) {
+    // A frame wider and taller than the surface: its pixels are written, the
+    // others fault, as on the GPU.
+    system.width = kWidth + 3;
+    system.height = kHeight + 1;
+    gpu::launchEffectKernel<CopyWithPlace>("test", 1, cpuStream(), system, PipelineParameters{},
+                                           sources, AnimatedParameters{}, BundledResources{}, 0,
+                                           surface);
+    EXPECT_EQ(cpuBackEnd().getLastError(), gpu::kErrorIllegalAddress);
+    std::vector<Float4> read(kWidth * kHeight);
+    ASSERT_EQ(cpuBackEnd().memcpy2DFromArrayAsync(read.data(), kWidth * kTexelBytes, array, 0, 0,
+                                                  kWidth * kTexelBytes, kHeight,
+                                                  gpu::CopyKind::DeviceToHost, nullptr),
+              gpu::kSuccess);
+    EXPECT_EQ(read.back().w, static_cast<float>((kHeight - 1) * system.width + kWidth - 1));
+}
+
 TEST_F(EffectLaunchTest, KernelsWrittenTheOldWayNeedNoBoundsCheck) {
     const std::vector<Float4> read = launch<UncheckedWrite>();
     for (const Float4& texel : read) {

@@ -32,6 +32,18 @@ class CpuSurface {
         }
     }
 
+    // Whether a width x height frame of texels lies inside: writes to its
+    // pixels can then go without a check (storeInside).
+    bool covers(int width, int height) const { return width <= _width && height <= _height; }
+
+    // Texel (x, y), which the caller knows to be inside.
+    GPU_INLINE void storeInside(const Float4& value, int x, int y) const {
+        std::memcpy(
+            _firstRow + static_cast<std::ptrdiff_t>(y) * _pitch +
+                static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(Float4)),
+            &value, sizeof(Float4));
+    }
+
     GPU_INLINE Float4 read(int xBytes, int y) const {
         const unsigned char* source = at(xBytes, y);
         if (source == nullptr) {
